@@ -1,0 +1,26 @@
+import { ChangeDetectionStrategy, Component, DestroyRef, inject } from '@angular/core';
+import { NavigationEnd, Router, RouterOutlet } from '@angular/router';
+import { DOCUMENT } from '@angular/common';
+import { filter, take } from 'rxjs';
+
+@Component({
+  selector: 'app-root',
+  imports: [RouterOutlet],
+  templateUrl: './app-root.html',
+  styleUrl: './app-root.css',
+  changeDetection: ChangeDetectionStrategy.OnPush,
+})
+export class AppRoot {
+  constructor() {
+    const document = inject(DOCUMENT);
+    // The document's early check hides the view on unknown hosts; the first finished
+    // navigation means the right page is in place and the view may appear.
+    const subscription = inject(Router)
+      .events.pipe(
+        filter((event) => event instanceof NavigationEnd),
+        take(1),
+      )
+      .subscribe(() => document.documentElement.classList.remove('cd-loading'));
+    inject(DestroyRef).onDestroy(() => subscription.unsubscribe());
+  }
+}

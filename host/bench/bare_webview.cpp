@@ -1,0 +1,65 @@
+// Baseline for the start-up benchmark: a plain GTK window with a web view that serves the
+// same client build straight from disk, with the same first-paint probe as the host.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/content_type.hpp"
+#include "platform/gtk/paint_probe.hpp"
+
+namespace {
+
+std::string g_root;
+
+void serve_file(WebKitURISchemeRequest* request, gpointer) {
+    std::string path = webkit_uri_scheme_request_get_path(request);
+    if (path.empty() || path == "/") path = "/index.html";
+    gchar* data = nullptr;
+    gsize size = 0;
+    std::string served = path;
+    if (!g_file_get_contents((g_root + path).c_str(), &data, &size, nullptr)) {
+        served = "/index.html";
+        g_file_get_contents((g_root + served).c_str(), &data, &size, nullptr);
+    }
+    GBytes* bytes = g_bytes_new_take(data, size);
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+    webkit_uri_scheme_response_set_content_type(response, std::string(cloverhub::content_type_for(served)).c_str());
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bare_webview CLIENT_BUILD_DIR\n");
+        return 2;
+    }
+    g_root = argv[1];
+    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+    gtk_init(nullptr, nullptr);
+    WebKitWebContext* context = webkit_web_context_new();
+    webkit_web_context_register_uri_scheme(context, "bare", serve_file, nullptr, nullptr);
+    auto* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, "bare");
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "bare");
+
+    auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
+    cloverhub::gtk::install_paint_probe_if_requested(view);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
+    gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    webkit_web_view_load_uri(view, "bare://localhost/");
+    gtk_widget_show_all(window);
+    gtk_main();
+    g_object_unref(context);
+    return 0;
+}

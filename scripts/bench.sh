@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Benchmarks of the desktop host: start-up time and memory against a bare web-view window,
+# per-request asset cost, and the size of the executable. Figures, not pass/fail tests.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/env.sh"
+host="$root/build/host/cloverhub-desktop"
+
+dbus-run-session -- node "$root/scripts/bench-startup.mjs" "$host" "$root/build/host/bare_webview" \
+  "$root/build/client/browser" 2> >(grep -v '^dbus-daemon\[' >&2)
+"$root/build/host/asset_lookup_bench"
+printf 'host executable: %s bytes (%s stripped)\n' "$(stat -c %s "$host")" \
+  "$(strip -o /tmp/cloverhub-desktop.stripped "$host" && stat -c %s /tmp/cloverhub-desktop.stripped)"

@@ -1,0 +1,93 @@
+#include "listener.hpp"
+
+#include "http_session.hpp"
+#include "limits.hpp"
+
+namespace cloverhub {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+listener::listener(asio::io_context& io_context, std::shared_ptr<shared_state> state)
+    : acceptor_(io_context), retry_timer_(io_context),
+      state_(std::move(state))
+{
+}
+
+std::expected<tcp::endpoint, std::string> listener::open(const tcp::endpoint& endpoint)
+{
+    boost::system::error_code error;
+    const auto fail = [&](std::string_view step) {
+        return std::unexpected{"cannot " + std::string{step} + " " + endpoint.address().to_string() +
+                               ":" + std::to_string(endpoint.port()) + ": " + error.message()};
+    };
+    acceptor_.open(endpoint.protocol(), error);
+    if (error) {
+        return fail("open a socket for");
+    }
+    // Lets a restarted service bind while old connections sit in TIME_WAIT; on
+    // Linux it does not let two services share the port.
+    acceptor_.set_option(asio::socket_base::reuse_address(true), error);
+    if (error) {
+        return fail("configure a socket for");
+    }
+    acceptor_.bind(endpoint, error);
+    if (error) {
+        return fail("bind to");
+    }
+    acceptor_.listen(asio::socket_base::max_listen_connections, error);
+    if (error) {
+        return fail("listen on");
+    }
+    auto bound = acceptor_.local_endpoint(error);
+    if (error) {
+        return fail("read the bound address of");
+    }
+    return bound;
+}
+
+void listener::run()
+{
+    do_accept();
+}
+
+void listener::stop()
+{
+    stopped_ = true;
+    boost::system::error_code ignored;
+    acceptor_.close(ignored);
+    retry_timer_.cancel();
+}
+
+void listener::do_accept()
+{
+    // Accepted sockets share the acceptor's executor rather than a strand,
+    // because the service runs its io_context on a single thread.
+    acceptor_.async_accept(
+        [self = shared_from_this()](boost::system::error_code error, tcp::socket socket) {
+            self->on_accept(error, std::move(socket));
+        });
+}
+
+void listener::on_accept(boost::system::error_code error, tcp::socket socket)
+{
+    if (stopped_) {
+        return;
+    }
+    if (error) {
+        // Failures such as running out of descriptors are temporary: wait a
+        // little rather than give up on accepting, or retry in a busy loop.
+        state_->log("accept failed: " + error.message());
+        retry_timer_.expires_after(limits::accept_retry_delay);
+        retry_timer_.async_wait([self = shared_from_this()](boost::system::error_code wait_error) {
+            if (!wait_error && !self->stopped_) {
+                self->do_accept();
+            }
+        });
+        return;
+    }
+    std::make_shared<http_session>(std::move(socket), state_)->run();
+    do_accept();
+}
+
+}  // namespace cloverhub

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "api_message.hpp"
+#include "cors_policy.hpp"
+#include "router.hpp"
+
+#include <string_view>
+
+namespace cloverhub {
+
+/// Turns a complete request into its response: routing, CORS and error bodies.
+///
+/// It is a pure function of the request, so every decision it makes can be
+/// tested without a socket.
+class request_handler {
+public:
+    /// Creates a handler over a route table and an origin policy.
+    request_handler(router routes, cors_policy cors);
+
+    /// Answers one request.
+    [[nodiscard]] api_response handle(const api_request& request) const;
+
+    /// Answers a request refused before routing (e.g. 413), keeping the CORS headers so a browser can read why.
+    [[nodiscard]] api_response reject(const api_request& request, unsigned status,
+                                      std::string_view message) const;
+
+private:
+    api_response route(const api_request& request) const;
+    void apply_cors(const api_request& request, api_response& response) const;
+
+    router routes_;
+    cors_policy cors_;
+};
+
+}  // namespace cloverhub

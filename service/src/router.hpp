@@ -1,0 +1,71 @@
+#pragma once
+
+#include "api_message.hpp"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace cloverhub {
+
+/// Values captured by the `{name}` segments of a route pattern, still percent-encoded.
+using path_params = std::map<std::string, std::string, std::less<>>;
+
+/// What a route handler is given for one request.
+struct route_context {
+    /// The request being answered.
+    const api_request& request;
+    /// Values of the pattern's `{name}` segments.
+    path_params params;
+};
+
+/// Produces the response for one matched request.
+using route_handler = std::function<api_response(const route_context&)>;
+
+/// Maps a method and a path to a handler.
+///
+/// A pattern is a path whose segments are either literal or `{name}`; a `{name}`
+/// segment matches any one non-empty segment. Paths are not normalised, so
+/// "/health/" does not match "/health".
+class router {
+public:
+    /// A route matched both path and method.
+    struct found {
+        /// Handler registered for the route; owned by the router.
+        const route_handler* handler;
+        /// Values captured from the path.
+        path_params params;
+    };
+
+    /// Some route matched the path, but none for this method.
+    struct method_not_allowed {
+        /// Methods that do have a route for the path, in registration order.
+        std::vector<std::string> allowed_methods;
+    };
+
+    /// No route matched the path.
+    struct not_found {};
+
+    /// Outcome of looking up a request.
+    using match_result = std::variant<found, method_not_allowed, not_found>;
+
+    /// Registers a handler; throws std::invalid_argument for a malformed or duplicate pattern.
+    void add(std::string method, std::string_view pattern, route_handler handler);
+
+    /// Looks up the route for a method and a path without query string.
+    [[nodiscard]] match_result match(std::string_view method, std::string_view path) const;
+
+private:
+    struct route {
+        std::string method;
+        std::vector<std::string> segments;
+        route_handler handler;
+    };
+
+    std::vector<route> routes_;
+};
+
+}  // namespace cloverhub

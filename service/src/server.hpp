@@ -1,0 +1,63 @@
+#pragma once
+
+#include "router.hpp"
+#include "service_options.hpp"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <expected>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace cloverhub {
+
+class listener;
+class shared_state;
+
+/// The whole service: one io_context, its listener, and orderly shutdown on SIGINT, SIGTERM or request_stop().
+class server {
+public:
+    /// Prepares the service and starts catching SIGINT and SIGTERM; the log stream must outlive it.
+    server(service_options options, router routes, std::ostream& log);
+
+    /// Releases the service; safe whether or not run() was called.
+    ~server();
+
+    server(const server&) = delete;
+    server& operator=(const server&) = delete;
+
+    /// Creates the data directory and starts listening; returns the bound endpoint.
+    [[nodiscard]] std::expected<boost::asio::ip::tcp::endpoint, std::string> start();
+
+    /// Serves on the calling thread until shutdown has finished.
+    void run();
+
+    /// Begins an orderly shutdown; may be called from any thread.
+    void request_stop();
+
+private:
+    void wait_for_signal();
+    void begin_shutdown();
+    void finish_shutdown();
+    void force_shutdown();
+
+    service_options options_;
+    // Declared before the objects that use it so that it is destroyed after
+    // them: destroying it destroys pending handlers, which may still own
+    // sessions and the listener.
+    boost::asio::io_context io_context_{1};
+    std::shared_ptr<shared_state> state_;
+    std::shared_ptr<listener> listener_;
+    boost::asio::signal_set signals_;
+    boost::asio::steady_timer drain_timer_;
+    bool stopping_ = false;
+};
+
+/// Formats the address clients use to reach an endpoint, e.g. "http://127.0.0.1:5080" or "http://[::1]:5080".
+[[nodiscard]] std::string base_url(const boost::asio::ip::tcp::endpoint& endpoint);
+
+}  // namespace cloverhub

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cloverhub {
+
+/// Settings the service is started with, as given on the command line.
+struct service_options {
+    /// IP address to listen on.
+    std::string address = "127.0.0.1";
+    /// TCP port to listen on; 0 lets the system pick a free one.
+    std::uint16_t port = 5080;
+    /// Directory for the service's data; created at startup if missing.
+    std::filesystem::path data_dir = "./service-data";
+    /// Browser origins whose requests get CORS headers.
+    std::vector<std::string> allowed_origins = {"cloverhub-app://localhost", "http://localhost:4200"};
+    /// Whether a non-loopback address may be used.
+    bool allow_remote = false;
+
+    /// Compares every field.
+    bool operator==(const service_options&) const = default;
+};
+
+/// Result of reading the command line: either options to run with, or a request for help.
+struct command_line {
+    /// True when --help was given; the options are then meaningless.
+    bool show_help = false;
+    /// Options to run with.
+    service_options options;
+};
+
+/// Reads the arguments after the program name; the error text names the offending option.
+[[nodiscard]] std::expected<command_line, std::string>
+parse_command_line(std::span<const std::string_view> arguments);
+
+/// Returns the --help text.
+[[nodiscard]] std::string usage_text();
+
+}  // namespace cloverhub
