@@ -29,6 +29,8 @@ struct api_request {
     std::vector<header_field> headers;
     /// Complete request body, already bounded by the body limit.
     std::string body;
+    /// Peer IP address as text; empty when unknown.
+    std::string remote_address;
 
     /// Returns the value of the first header with this name, if there is one.
     [[nodiscard]] std::optional<std::string_view> header(std::string_view name) const;

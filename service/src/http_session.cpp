@@ -87,10 +87,32 @@ void http_session::do_read()
         return;
     }
     parser_.emplace();
-    parser_->body_limit(limits::request_body_limit);
+    // The header is read under the largest limit of any route; once the route
+    // is known its own limit applies to the body.
+    parser_->body_limit(state_->handler().largest_body_limit());
     parser_->header_limit(static_cast<std::uint32_t>(limits::request_header_limit));
     phase_ = phase::reading;
     stream_.expires_after(limits::request_read_timeout);
+    http::async_read_header(
+        stream_, buffer_, *parser_,
+        beast::bind_front_handler(&http_session::on_header, shared_from_this()));
+}
+
+void http_session::on_header(beast::error_code error, std::size_t)
+{
+    if (error) {
+        reject_unreadable(error);
+        return;
+    }
+    const auto& header = parser_->get();
+    const auto limit = state_->handler().body_limit(header.method_string(), header.target());
+    const auto announced = parser_->content_length();
+    if (announced && *announced > limit) {
+        reject_unreadable(http::error::body_limit);
+        return;
+    }
+    // Bodies without a length (chunked) are counted against the limit as they arrive.
+    parser_->body_limit(limit);
     http::async_read(stream_, buffer_, *parser_,
                      beast::bind_front_handler(&http_session::on_read, shared_from_this()));
 }
@@ -105,6 +127,11 @@ void http_session::on_read(beast::error_code error, std::size_t)
     auto message = parser_->release();
     auto request = to_api_request(message);
     request.body = std::move(message.body());
+    beast::error_code endpoint_error;
+    const auto peer = stream_.socket().remote_endpoint(endpoint_error);
+    if (!endpoint_error) {
+        request.remote_address = peer.address().to_string();
+    }
     auto response = state_->handler().handle(request);
     send(request, std::move(response), message.version(),
          message.keep_alive() && !state_->draining());

@@ -40,6 +40,7 @@ private:
     enum class phase { reading, writing, closed };
 
     void do_read();
+    void on_header(boost::beast::error_code error, std::size_t bytes);
     void on_read(boost::beast::error_code error, std::size_t bytes);
     void reject_unreadable(boost::beast::error_code error);
     void send(const api_request& request, api_response response, unsigned version,

@@ -1,4 +1,6 @@
+#include "api/routes.hpp"
 #include "server.hpp"
+#include "service_context.hpp"
 #include "service_options.hpp"
 #include "service_routes.hpp"
 
@@ -30,13 +32,20 @@ int main(int argc, char** argv)
     }
 
     try {
-        cloverhub::server service{command_line->options, cloverhub::make_service_router(),
-                                  std::cerr};
+        const auto context = cloverhub::service_context::open(command_line->options);
+        if (!context) {
+            std::cerr << "cloverhub-service: " << context.error() << '\n';
+            return exit_startup_failure;
+        }
+        auto routes = cloverhub::make_service_router();
+        cloverhub::api::add_api_routes(routes, *context);
+        cloverhub::server service{command_line->options, std::move(routes), std::cerr};
         const auto endpoint = service.start();
         if (!endpoint) {
             std::cerr << "cloverhub-service: " << endpoint.error() << '\n';
             return exit_startup_failure;
         }
+        (*context)->set_public_url(cloverhub::base_url(*endpoint));
         // Scripts and tests wait for this line to learn the port, so it is
         // flushed at once.
         std::cout << "listening on " << cloverhub::base_url(*endpoint) << std::endl;

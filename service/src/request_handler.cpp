@@ -1,6 +1,9 @@
 #include "request_handler.hpp"
 
+#include "api_error.hpp"
+
 #include <exception>
+#include <iostream>
 #include <string>
 #include <variant>
 
@@ -42,6 +45,16 @@ api_response request_handler::handle(const api_request& request) const
     return response;
 }
 
+std::size_t request_handler::body_limit(std::string_view method, std::string_view target) const
+{
+    return routes_.body_limit(method, target);
+}
+
+std::size_t request_handler::largest_body_limit() const
+{
+    return routes_.largest_body_limit();
+}
+
 api_response request_handler::reject(const api_request& request, unsigned status,
                                      std::string_view message) const
 {
@@ -57,7 +70,12 @@ api_response request_handler::route(const api_request& request) const
         // A throwing handler must cost one request, not the whole service.
         try {
             return (*found->handler)(route_context{request, std::move(found->params)});
-        } catch (const std::exception&) {
+        } catch (const api_error& refusal) {
+            return error_response(refusal.status(), refusal.message());
+        } catch (const std::exception& error) {
+            // The operator sees what went wrong; the client learns nothing of the internals.
+            std::cerr << "internal error in " << request.method << ' ' << request.path() << ": "
+                      << error.what() << std::endl;
             return error_response(500, "Internal server error");
         }
     }

@@ -20,6 +20,12 @@ public:
     /// Answers one request.
     [[nodiscard]] api_response handle(const api_request& request) const;
 
+    /// Returns the largest body the route for this method and target accepts.
+    [[nodiscard]] std::size_t body_limit(std::string_view method, std::string_view target) const;
+
+    /// Returns the largest body any route accepts; headers are read under this limit.
+    [[nodiscard]] std::size_t largest_body_limit() const;
+
     /// Answers a request refused before routing (e.g. 413), keeping the CORS headers so a browser can read why.
     [[nodiscard]] api_response reject(const api_request& request, unsigned status,
                                       std::string_view message) const;

@@ -51,7 +51,8 @@ std::optional<path_params> match_segments(const std::vector<std::string>& patter
 
 }  // namespace
 
-void router::add(std::string method, std::string_view pattern, route_handler handler)
+void router::add(std::string method, std::string_view pattern, route_handler handler,
+                 std::size_t body_limit)
 {
     if (method.empty() || !pattern.starts_with('/')) {
         throw std::invalid_argument("route needs a method and a pattern starting with '/'");
@@ -66,7 +67,29 @@ void router::add(std::string method, std::string_view pattern, route_handler han
     if (duplicate) {
         throw std::invalid_argument("route registered twice: " + method + " " + std::string{pattern});
     }
-    routes_.push_back({std::move(method), std::move(segments), std::move(handler)});
+    routes_.push_back({std::move(method), std::move(segments), std::move(handler), body_limit});
+}
+
+std::size_t router::body_limit(std::string_view method, std::string_view path) const
+{
+    if (path.starts_with('/')) {
+        const auto segments = split_path(path.substr(0, path.find('?')));
+        for (const auto& candidate : routes_) {
+            if (candidate.method == method && match_segments(candidate.segments, segments)) {
+                return candidate.body_limit;
+            }
+        }
+    }
+    return limits::request_body_limit;
+}
+
+std::size_t router::largest_body_limit() const
+{
+    std::size_t largest = limits::request_body_limit;
+    for (const auto& candidate : routes_) {
+        largest = std::max(largest, candidate.body_limit);
+    }
+    return largest;
 }
 
 router::match_result router::match(std::string_view method, std::string_view path) const

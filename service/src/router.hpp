@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api_message.hpp"
+#include "limits.hpp"
 
 #include <functional>
 #include <map>
@@ -53,7 +54,16 @@ public:
     using match_result = std::variant<found, method_not_allowed, not_found>;
 
     /// Registers a handler; throws std::invalid_argument for a malformed or duplicate pattern.
-    void add(std::string method, std::string_view pattern, route_handler handler);
+    ///
+    /// body_limit is the largest request body the route accepts; larger ones get 413.
+    void add(std::string method, std::string_view pattern, route_handler handler,
+             std::size_t body_limit = limits::request_body_limit);
+
+    /// Returns the body limit of the route for a method and path, or the default when none matches.
+    [[nodiscard]] std::size_t body_limit(std::string_view method, std::string_view path) const;
+
+    /// Returns the largest body limit of any route.
+    [[nodiscard]] std::size_t largest_body_limit() const;
 
     /// Looks up the route for a method and a path without query string.
     [[nodiscard]] match_result match(std::string_view method, std::string_view path) const;
@@ -63,6 +73,7 @@ private:
         std::string method;
         std::vector<std::string> segments;
         route_handler handler;
+        std::size_t body_limit;
     };
 
     std::vector<route> routes_;

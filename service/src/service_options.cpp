@@ -12,6 +12,24 @@ namespace {
 
 using parse_error = std::unexpected<std::string>;
 
+// Longest access-token lifetime accepted: one day.
+constexpr std::int64_t access_token_seconds_max = 24 * 60 * 60;
+// Longest session lifetime accepted: one year.
+constexpr std::int64_t refresh_token_days_max = 366;
+
+std::expected<std::int64_t, std::string> parse_count(std::string_view name, std::string_view text,
+                                                     std::int64_t maximum)
+{
+    std::int64_t value = 0;
+    const auto* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || stop != end || value < 1 || value > maximum) {
+        return parse_error{std::string{name} + " needs a whole number from 1 to " +
+                           std::to_string(maximum) + ", got '" + std::string{text} + "'"};
+    }
+    return value;
+}
+
 std::expected<std::uint16_t, std::string> parse_port(std::string_view text)
 {
     unsigned value = 0;
@@ -93,20 +111,28 @@ parse_command_line(std::span<const std::string_view> arguments)
             return arguments[++i];
         };
 
-        if (name == "--help" || name == "--allow-remote") {
+        if (name == "--help" || name == "--allow-remote" || name == "--seed-demo" ||
+            name == "--dev-mail" || name == "--fast-password-hashing") {
             if (inline_value) {
                 return parse_error{std::string{name} + " takes no value"};
             }
             if (name == "--help") {
                 result.show_help = true;
-            } else {
+            } else if (name == "--allow-remote") {
                 options.allow_remote = true;
+            } else if (name == "--seed-demo") {
+                options.seed_demo = true;
+            } else if (name == "--dev-mail") {
+                options.dev_mail = true;
+            } else {
+                options.fast_password_hashing = true;
             }
             continue;
         }
 
         if (name != "--address" && name != "--port" && name != "--data-dir" &&
-            name != "--allowed-origin") {
+            name != "--allowed-origin" && name != "--access-token-seconds" &&
+            name != "--refresh-token-days" && name != "--app-url") {
             return parse_error{"unknown option '" + std::string{name} + "'"};
         }
         const auto value = take_value();
@@ -122,6 +148,19 @@ parse_command_line(std::span<const std::string_view> arguments)
                 return parse_error{port.error()};
             }
             options.port = *port;
+        } else if (name == "--access-token-seconds" || name == "--refresh-token-days") {
+            const bool access = name == "--access-token-seconds";
+            const auto count = parse_count(
+                name, *value, access ? access_token_seconds_max : refresh_token_days_max);
+            if (!count) {
+                return parse_error{count.error()};
+            }
+            (access ? options.access_token_seconds : options.refresh_token_days) = *count;
+        } else if (name == "--app-url") {
+            if (const auto problem = origin_problem(*value)) {
+                return parse_error{"--app-url '" + std::string{*value} + "' " + *problem};
+            }
+            options.app_url = std::string{*value};
         } else if (name == "--data-dir") {
             if (value->empty()) {
                 return parse_error{"--data-dir needs a non-empty path"};
@@ -168,7 +207,21 @@ Options:
                            replaces the defaults cloverhub-app://localhost and
                            http://localhost:4200.
   --allow-remote           Allow listening on a non-loopback address.
+  --access-token-seconds N Lifetime of access tokens (default 900, 15 minutes).
+  --refresh-token-days N   Days a session lasts without being used (default 30).
+  --app-url ORIGIN         Web client origin that links in e-mails lead to
+                           (default cloverhub-app://localhost).
+  --seed-demo              Fill an empty database with demo users and
+                           communities.
+  --dev-mail               Serve GET /api/dev/mail?email=ADDRESS, the newest
+                           e-mail to an address, to loopback clients only.
+                           E-mails are never sent; they are kept in the outbox.
+  --fast-password-hashing  Hash passwords with the cheapest settings. Only for
+                           tests: such hashes are easy to crack.
   --help                   Show this help and exit.
+
+Data: DIR/cloverhub.db (SQLite), DIR/token-signing.key (created at first start,
+mode 0600; removing it signs everyone out), DIR/uploads/.
 
 Once listening, prints one line "listening on http://ADDRESS:PORT" to stdout.
 SIGINT or SIGTERM stops it after in-flight requests finish.

@@ -22,6 +22,18 @@ struct service_options {
     std::vector<std::string> allowed_origins = {"cloverhub-app://localhost", "http://localhost:4200"};
     /// Whether a non-loopback address may be used.
     bool allow_remote = false;
+    /// Lifetime of an access token, in seconds.
+    std::int64_t access_token_seconds = 15 * 60;
+    /// How long a session lasts without being used, in days.
+    std::int64_t refresh_token_days = 30;
+    /// Address of the web client that links in e-mails lead to, without a trailing slash.
+    std::string app_url = "cloverhub-app://localhost";
+    /// Whether an empty database is filled with the demo world at start.
+    bool seed_demo = false;
+    /// Whether the loopback-only development mail endpoint is served.
+    bool dev_mail = false;
+    /// Whether passwords are hashed with the cheapest settings; for tests only.
+    bool fast_password_hashing = false;
 
     /// Compares every field.
     bool operator==(const service_options&) const = default;

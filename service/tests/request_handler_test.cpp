@@ -80,7 +80,7 @@ class request_handling : public ::testing::TestWithParam<handling_case> {};
 TEST_P(request_handling, answers_with_expected_status_and_headers)
 {
     const auto& expected = GetParam();
-    const api_request request{expected.method, expected.target, expected.headers, ""};
+    const api_request request{expected.method, expected.target, expected.headers, "", {}};
 
     const auto response = make_handler().handle(request);
 
@@ -124,7 +124,7 @@ class preflight_headers : public ::testing::TestWithParam<preflight_headers_case
 
 TEST_P(preflight_headers, grants_methods_headers_and_cache_time)
 {
-    api_request request{"OPTIONS", "/health", {{"Origin", std::string{app_origin}}}, ""};
+    api_request request{"OPTIONS", "/health", {{"Origin", std::string{app_origin}}}, "", {}};
     request.headers.emplace_back("Access-Control-Request-Method", "POST");
     if (GetParam().requested_headers) {
         request.headers.emplace_back("Access-Control-Request-Headers",
@@ -159,7 +159,7 @@ TEST(request_handler, throwing_route_costs_only_that_request)
     const request_handler handler{std::move(routes), cors_policy{{std::string{app_origin}}}};
 
     const auto response =
-        handler.handle({"GET", "/boom", {{"Origin", std::string{app_origin}}}, ""});
+        handler.handle({"GET", "/boom", {{"Origin", std::string{app_origin}}}, "", {}});
 
     EXPECT_EQ(response.status, 500u);
     EXPECT_EQ(response.body.find("fire"), std::string::npos);
@@ -170,9 +170,9 @@ TEST(request_handler, rejection_keeps_cors_for_allowed_origin_only)
 {
     const auto handler = make_handler();
     const auto allowed =
-        handler.reject({"POST", "/health", {{"Origin", std::string{dev_origin}}}, ""}, 413, "Too big");
+        handler.reject({"POST", "/health", {{"Origin", std::string{dev_origin}}}, "", {}}, 413, "Too big");
     const auto other =
-        handler.reject({"POST", "/health", {{"Origin", "https://example.com"}}, ""}, 413, "Too big");
+        handler.reject({"POST", "/health", {{"Origin", "https://example.com"}}, "", {}}, 413, "Too big");
 
     EXPECT_EQ(allowed.status, 413u);
     EXPECT_EQ(allowed.header("Access-Control-Allow-Origin"), dev_origin);

@@ -46,7 +46,7 @@ TEST_P(router_matching, finds_handler_and_parameters)
 {
     const auto routes = make_router();
     const auto& expected = GetParam();
-    const api_request request{expected.method, expected.path, {}, ""};
+    const api_request request{expected.method, expected.path, {}, "", {}};
 
     auto result = routes.match(expected.method, expected.path);
 

@@ -45,6 +45,23 @@ const std::vector<options_case> options_cases = {
          o.allow_remote = true;
      },
      ""},
+    {"account_settings",
+     {"--access-token-seconds", "5", "--refresh-token-days=7", "--app-url", "http://127.0.0.1:4300",
+      "--seed-demo", "--dev-mail", "--fast-password-hashing"},
+     [](auto& o) {
+         o.access_token_seconds = 5;
+         o.refresh_token_days = 7;
+         o.app_url = "http://127.0.0.1:4300";
+         o.seed_demo = true;
+         o.dev_mail = true;
+         o.fast_password_hashing = true;
+     },
+     ""},
+    {"token_lifetime_zero", {"--access-token-seconds", "0"}, unchanged, "--access-token-seconds"},
+    {"token_lifetime_too_long", {"--access-token-seconds", "86401"}, unchanged, "--access-token-seconds"},
+    {"session_days_not_a_number", {"--refresh-token-days", "week"}, unchanged, "--refresh-token-days"},
+    {"app_url_with_path", {"--app-url", "http://localhost:4200/app"}, unchanged, "--app-url"},
+    {"flag_with_value_seed", {"--seed-demo=yes"}, unchanged, "takes no value"},
     {"port_too_large", {"--port", "65536"}, unchanged, "--port"},
     {"port_not_a_number", {"--port", "80a"}, unchanged, "--port"},
     {"port_negative", {"--port=-1"}, unchanged, "--port"},

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string_view>
+
+// Limits and lifetimes of the account endpoints.
+namespace cloverhub::api::account_rules {
+
+/// Shortest password accepted at registration and reset.
+inline constexpr std::size_t new_password_min_length = 8;
+/// Shortest password accepted when a signed-in user changes it.
+inline constexpr std::size_t changed_password_min_length = 6;
+/// Longest e-mail address accepted.
+inline constexpr std::size_t email_max_length = 254;
+/// Longest first or last name accepted.
+inline constexpr std::size_t name_max_length = 100;
+/// Longest free text accepted in a profile or community field.
+inline constexpr std::size_t text_max_length = 5000;
+/// Username length bounds.
+inline constexpr std::size_t username_min_length = 3;
+inline constexpr std::size_t username_max_length = 30;
+
+/// How long an e-mail verification link stays valid.
+inline constexpr std::chrono::hours verification_link_lifetime{48};
+/// How long a password reset link stays valid.
+inline constexpr std::chrono::hours reset_link_lifetime{1};
+
+/// Purposes of mailed tokens as stored.
+inline constexpr std::string_view verify_purpose = "verify-email";
+inline constexpr std::string_view reset_purpose = "reset-password";
+
+/// Avatar colour of a new account.
+inline constexpr std::string_view default_profile_color = "#5865f2";
+
+}  // namespace cloverhub::api::account_rules

@@ -1,0 +1,103 @@
+#include "demo_seed.hpp"
+
+#include "service_context.hpp"
+
+#include <array>
+#include <stdexcept>
+#include <string_view>
+
+namespace cloverhub {
+
+namespace {
+
+// Every demo account signs in with this password; README lists it.
+constexpr std::string_view demo_password = "cloverhub-demo";
+
+struct demo_user {
+    std::string_view email;
+    std::string_view first_name;
+    std::string_view last_name;
+    std::string_view username;
+    std::string_view bio;
+    std::string_view color;
+};
+
+constexpr std::array demo_users{
+    demo_user{"ada@example.com", "Ada", "Lovelace", "ada",
+              "Writes about computing machines and teaches the Engines course.", "#5865f2"},
+    demo_user{"grace@example.com", "Grace", "Hopper", "grace",
+              "Runs the Harbour Runners club. Early riser, late debugger.", "#eb459e"},
+    demo_user{"sam@example.com", "Sam", "Rivera", "sam_rivera",
+              "Learning to code and training for a first half marathon.", "#3ba55c"},
+};
+
+struct demo_community {
+    std::string_view name;
+    std::string_view category;
+    std::string_view description;
+    std::string_view banner_color;
+    std::size_t owner;
+};
+
+constexpr std::array demo_communities{
+    demo_community{"Analytical Engines", "Technology",
+                   "A friendly place to learn programming from first principles: weekly "
+                   "posts, study groups in the chat rooms and a course on how computers think.",
+                   "linear-gradient(135deg, #667eea, #764ba2)", 0},
+    demo_community{"Harbour Runners", "Fitness & Health",
+                   "Training plans, race reports and early-morning group runs along the "
+                   "harbour. Beginners welcome: every pace has a place in this club.",
+                   "linear-gradient(135deg, #43e97b, #38f9d7)", 1},
+};
+
+}  // namespace
+
+void seed_demo_world(service_context& context)
+{
+    auto any_user = context.db().prepare("SELECT 1 FROM users LIMIT 1");
+    if (any_user.step()) {
+        return;
+    }
+    const auto now = context.now_ms();
+    store::transaction work{context.db()};
+    std::vector<std::string> ids;
+    for (const auto& user : demo_users) {
+        const auto hash = context.passwords().hash(demo_password);
+        if (!hash) {
+            throw std::runtime_error("password hashing ran out of memory");
+        }
+        store::new_user account;
+        account.email = user.email;
+        account.password_hash = *hash;
+        account.first_name = user.first_name;
+        account.last_name = user.last_name;
+        account.email_confirmed = true;
+        account.username = std::string{user.username};
+        const auto created = context.users().create(account, now);
+        store::profile_update profile;
+        profile.profile_color = std::string{user.color};
+        profile.texts.emplace("bio", std::string{user.bio});
+        context.users().update_profile(created.id, profile);
+        ids.push_back(created.id);
+    }
+    for (const auto& community : demo_communities) {
+        const auto created = context.communities().create(
+            {std::string{community.name}, std::string{community.description},
+             std::string{community.category}, ids[community.owner]},
+            now);
+        store::community_update look;
+        look.texts.emplace("bannerColor", std::string{community.banner_color});
+        context.communities().update(created.id, look);
+        // Everyone belongs to both communities; Sam is a paid member of the first.
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (i != community.owner) {
+                context.communities().join(created.id, ids[i], std::nullopt, now);
+            }
+        }
+    }
+    const auto first = context.communities().find("analytical-engines");
+    context.communities().set_role(first->id, ids[2], store::community_role::paid_member, now);
+    work.commit();
+}
+
+}  // namespace cloverhub

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <string_view>
+
+namespace cloverhub {
+
+/// Where REST handlers announce live events; the real-time hub delivers them to connected clients.
+///
+/// Until a hub is attached the events go nowhere, which is also what happens
+/// when nobody is connected.
+class realtime_events {
+public:
+    virtual ~realtime_events() = default;
+
+    /// Sends an event to every connection of one user.
+    virtual void to_user(std::string_view user_id, std::string_view event,
+                         const nlohmann::json& arguments) = 0;
+
+    /// Sends an event to every connection that joined a group, such as a room or a community.
+    virtual void to_group(std::string_view group, std::string_view event,
+                          const nlohmann::json& arguments) = 0;
+};
+
+/// The events sink used while no hub is attached.
+class no_realtime_events final : public realtime_events {
+public:
+    /// Drops the event.
+    void to_user(std::string_view, std::string_view, const nlohmann::json&) override {}
+    /// Drops the event.
+    void to_group(std::string_view, std::string_view, const nlohmann::json&) override {}
+};
+
+}  // namespace cloverhub

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cloverhub::security {
+
+/// Longest password accepted, so that hashing cost stays bounded.
+inline constexpr std::size_t password_max_length = 256;
+
+/// Hashes and checks passwords with Argon2id.
+///
+/// The stored string carries its own parameters, so a hash made in one mode
+/// verifies in the other.
+class password_hasher {
+public:
+    /// How much work one hash takes.
+    enum class strength {
+        /// Moderate limits suitable for interactive sign-in.
+        interactive,
+        /// The smallest limits libsodium allows; for tests only.
+        fast,
+    };
+
+    /// Creates a hasher that hashes with the given strength.
+    explicit password_hasher(strength level);
+
+    /// Returns the encoded hash, or nothing if the system ran out of memory.
+    [[nodiscard]] std::optional<std::string> hash(std::string_view password) const;
+
+    /// Returns true if the password matches the encoded hash.
+    [[nodiscard]] bool verify(std::string_view encoded_hash, std::string_view password) const;
+
+private:
+    unsigned long long opslimit_;
+    std::size_t memlimit_;
+};
+
+}  // namespace cloverhub::security

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "realtime_events.hpp"
+#include "security/access_token.hpp"
+#include "security/password_hasher.hpp"
+#include "service_options.hpp"
+#include "store/community_store.hpp"
+#include "store/database.hpp"
+#include "store/email_token_store.hpp"
+#include "store/outbox_store.hpp"
+#include "store/session_store.hpp"
+#include "store/user_store.hpp"
+#include "uploads/upload_store.hpp"
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace cloverhub {
+
+/// Everything the API handlers and, later, the real-time hub share: the database and its stores, the token signer, the settings and the clock.
+///
+/// Lives on the io_context thread; nothing in it is locked.
+class service_context {
+public:
+    /// Returns the current time in milliseconds since 1970, UTC.
+    using clock = std::function<std::int64_t()>;
+
+    /// Prepares the data folder, the signing key and the database (migrated, and seeded when asked).
+    [[nodiscard]] static std::expected<std::shared_ptr<service_context>, std::string>
+    open(const service_options& options, clock now = system_clock());
+
+    /// Returns the wall clock.
+    [[nodiscard]] static clock system_clock();
+
+    service_context(const service_context&) = delete;
+    service_context& operator=(const service_context&) = delete;
+
+    /// Returns the settings the service was started with.
+    [[nodiscard]] const service_options& options() const { return options_; }
+    /// Returns the current time in milliseconds since 1970, UTC.
+    [[nodiscard]] std::int64_t now_ms() const { return now_(); }
+
+    /// Returns the database, for work that spans several stores.
+    [[nodiscard]] store::database& db() { return db_; }
+    /// Returns the user accounts.
+    [[nodiscard]] store::user_store& users() { return users_; }
+    /// Returns the sessions and refresh tokens.
+    [[nodiscard]] store::session_store& sessions() { return sessions_; }
+    /// Returns the mailed single-use tokens.
+    [[nodiscard]] store::email_token_store& email_tokens() { return email_tokens_; }
+    /// Returns the outbox of e-mails.
+    [[nodiscard]] store::outbox_store& outbox() { return outbox_; }
+    /// Returns the communities and memberships.
+    [[nodiscard]] store::community_store& communities() { return communities_; }
+
+    /// Returns the uploaded files.
+    [[nodiscard]] uploads::upload_store& uploads() { return uploads_; }
+
+    /// Returns the address clients reach the service at, such as "http://127.0.0.1:5080".
+    [[nodiscard]] const std::string& public_url() const { return public_url_; }
+    /// Sets the address clients reach the service at, once it is listening.
+    void set_public_url(std::string url) { public_url_ = std::move(url); }
+
+    /// Returns the access-token signer.
+    [[nodiscard]] const security::access_token_signer& tokens() const { return tokens_; }
+    /// Returns the password hasher.
+    [[nodiscard]] const security::password_hasher& passwords() const { return passwords_; }
+
+    /// Returns where live events go.
+    [[nodiscard]] realtime_events& events() { return *events_; }
+    /// Replaces where live events go; the hub calls this when it starts.
+    void attach_events(std::shared_ptr<realtime_events> events) { events_ = std::move(events); }
+
+    /// Access-token lifetime in milliseconds.
+    [[nodiscard]] std::int64_t access_token_ms() const;
+    /// Session lifetime in milliseconds.
+    [[nodiscard]] std::int64_t refresh_token_ms() const;
+
+private:
+    service_context(service_options options, clock now, store::database db,
+                    const security::signing_key& key);
+
+    service_options options_;
+    clock now_;
+    store::database db_;
+    store::user_store users_;
+    store::session_store sessions_;
+    store::email_token_store email_tokens_;
+    store::outbox_store outbox_;
+    store::community_store communities_;
+    uploads::upload_store uploads_;
+    std::string public_url_;
+    security::access_token_signer tokens_;
+    security::password_hasher passwords_;
+    std::shared_ptr<realtime_events> events_;
+};
+
+}  // namespace cloverhub

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace cloverhub::store {
+
+/// An optional text member of a record: its JSON name and the column that holds it.
+///
+/// Column names only ever come from these constant tables, never from input, so
+/// building an UPDATE from them cannot change what the SQL does.
+struct text_field {
+    /// Camel-case member name in JSON.
+    std::string_view json_name;
+    /// Column name in the table.
+    std::string_view column;
+};
+
+/// The social links shared by user profiles and communities.
+inline constexpr std::array social_fields{
+    text_field{"twitterHandle", "twitter_handle"},
+    text_field{"gitHubHandle", "github_handle"},
+    text_field{"linkedInUrl", "linkedin_url"},
+    text_field{"youTubeUrl", "youtube_url"},
+    text_field{"instagramHandle", "instagram_handle"},
+    text_field{"tikTokHandle", "tiktok_handle"},
+    text_field{"facebookUrl", "facebook_url"},
+    text_field{"discordUrl", "discord_url"},
+    text_field{"twitchHandle", "twitch_handle"},
+    text_field{"threadsHandle", "threads_handle"},
+    text_field{"blueskyHandle", "bluesky_handle"},
+};
+
+/// Optional profile texts a user edits directly, besides the social links.
+inline constexpr std::array user_text_fields{
+    text_field{"username", "username"},
+    text_field{"displayName", "display_name"},
+    text_field{"bio", "bio"},
+    text_field{"location", "location"},
+    text_field{"website", "website"},
+    text_field{"profileImageUrl", "profile_image_url"},
+    text_field{"heroImageUrl", "hero_image_url"},
+};
+
+/// Optional community texts besides the social links.
+inline constexpr std::array community_text_fields{
+    text_field{"iconUrl", "icon_url"},
+    text_field{"bannerUrl", "banner_url"},
+    text_field{"bannerColor", "banner_color"},
+    text_field{"customDomain", "custom_domain"},
+    text_field{"defaultTheme", "default_theme"},
+    text_field{"supportInboxLabel", "support_inbox_label"},
+};
+
+}  // namespace cloverhub::store
