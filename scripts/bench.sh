@@ -11,3 +11,4 @@ dbus-run-session -- node "$root/scripts/bench-startup.mjs" "$host" "$root/build/
 "$root/build/host/asset_lookup_bench"
 printf 'host executable: %s bytes (%s stripped)\n' "$(stat -c %s "$host")" \
   "$(strip -o /tmp/cloverhub-desktop.stripped "$host" && stat -c %s /tmp/cloverhub-desktop.stripped)"
+"$root/service/bench/rest-throughput.sh" "$root/build/service/cloverhub-service" 10

@@ -8,7 +8,7 @@ port=5080
 data="$root/.data/service"
 mkdir -p "$data"
 
-"$root/build/service/cloverhub-service" --port "$port" --data-dir "$data" &
+"$root/build/service/cloverhub-service" --port "$port" --data-dir "$data" --seed-demo &
 service_pid=$!
 trap 'kill "$service_pid" 2>/dev/null; wait "$service_pid" 2>/dev/null || true' EXIT
 

@@ -9,7 +9,7 @@ apt_packages=(
   build-essential cmake pkg-config ca-certificates
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   libbrotli-dev libsodium-dev libpng-dev nlohmann-json3-dev libsqlite3-dev libboost1.81-dev libgtest-dev
-  xvfb xauth dbus dbus-x11 chromium
+  xvfb xauth dbus dbus-x11 chromium wrk curl
 )
 # Only the first install of the pinned toolchain needs an npm of the machine's own.
 command -v npm >/dev/null 2>&1 || apt_packages+=(nodejs npm)

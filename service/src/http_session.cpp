@@ -2,12 +2,14 @@
 
 #include "access_log.hpp"
 #include "limits.hpp"
+#include "websocket_upgrade.hpp"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/bind_handler.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
 
 namespace cloverhub {
 
@@ -131,6 +133,22 @@ void http_session::on_read(beast::error_code error, std::size_t)
     const auto peer = stream_.socket().remote_endpoint(endpoint_error);
     if (!endpoint_error) {
         request.remote_address = peer.address().to_string();
+    }
+    if (beast::websocket::is_upgrade(message)) {
+        auto* upgrade = state_->upgrades();
+        auto refusal = upgrade && !state_->draining()
+                           ? upgrade->try_upgrade(stream_, message)
+                           : std::optional<api_response>{state_->handler().reject(request, 404, "Not found")};
+        if (!refusal) {
+            // The WebSocket session owns the connection now; this object must not touch it.
+            phase_ = phase::closed;
+            state_->log(access_log_line(request.method, request.target, 101,
+                                        std::chrono::steady_clock::now() - started_));
+            return;
+        }
+        // A browser does not show why an upgrade failed, so the refusal needs no CORS headers.
+        send(request, std::move(*refusal), message.version(), false);
+        return;
     }
     auto response = state_->handler().handle(request);
     send(request, std::move(response), message.version(),

@@ -1,4 +1,5 @@
 #include "api/routes.hpp"
+#include "hub/hub_gateway.hpp"
 #include "server.hpp"
 #include "service_context.hpp"
 #include "service_options.hpp"
@@ -39,7 +40,11 @@ int main(int argc, char** argv)
         }
         auto routes = cloverhub::make_service_router();
         cloverhub::api::add_api_routes(routes, *context);
+        const auto hub = std::make_shared<cloverhub::hub::hub_gateway>(**context);
+        hub->add_routes(routes);
+        (*context)->attach_events(hub);
         cloverhub::server service{command_line->options, std::move(routes), std::cerr};
+        service.set_websocket_upgrade(hub);
         const auto endpoint = service.start();
         if (!endpoint) {
             std::cerr << "cloverhub-service: " << endpoint.error() << '\n';

@@ -19,6 +19,8 @@ public:
                          const nlohmann::json& arguments) = 0;
 
     /// Sends an event to every connection that joined a group, such as a room or a community.
+    /// Groups are named "community:<id>", "room:<id>", "dm:<id>", "inbox-thread:<id>" and
+    /// "inbox-admin:<id>" (see hub::group_name).
     virtual void to_group(std::string_view group, std::string_view event,
                           const nlohmann::json& arguments) = 0;
 };

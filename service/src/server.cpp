@@ -32,6 +32,11 @@ server::~server()
     state_->forget_drain_callback();
 }
 
+void server::set_websocket_upgrade(std::shared_ptr<websocket_upgrade> upgrade)
+{
+    state_->set_websocket_upgrade(std::move(upgrade));
+}
+
 std::expected<asio::ip::tcp::endpoint, std::string> server::start()
 {
     std::error_code directory_error;

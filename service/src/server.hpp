@@ -17,6 +17,7 @@ namespace cloverhub {
 
 class listener;
 class shared_state;
+class websocket_upgrade;
 
 /// The whole service: one io_context, its listener, and orderly shutdown on SIGINT, SIGTERM or request_stop().
 class server {
@@ -29,6 +30,9 @@ public:
 
     server(const server&) = delete;
     server& operator=(const server&) = delete;
+
+    /// Hands WebSocket upgrade requests to the given handler; call before run().
+    void set_websocket_upgrade(std::shared_ptr<websocket_upgrade> upgrade);
 
     /// Creates the data directory and starts listening; returns the bound endpoint.
     [[nodiscard]] std::expected<boost::asio::ip::tcp::endpoint, std::string> start();

@@ -1,6 +1,7 @@
 #include "shared_state.hpp"
 
 #include "http_session.hpp"
+#include "websocket_upgrade.hpp"
 
 #include <ostream>
 #include <vector>
@@ -20,6 +21,11 @@ const request_handler& shared_state::handler() const
 void shared_state::log(std::string_view line)
 {
     log_ << line << std::endl;
+}
+
+void shared_state::set_websocket_upgrade(std::shared_ptr<websocket_upgrade> upgrade)
+{
+    upgrade_ = std::move(upgrade);
 }
 
 void shared_state::join(http_session& session)
@@ -42,6 +48,10 @@ void shared_state::begin_drain(std::function<void()> on_drained)
 {
     draining_ = true;
     on_drained_ = std::move(on_drained);
+    // Hub clients are told to reconnect later; their connections then end by themselves.
+    if (upgrade_) {
+        upgrade_->close_all();
+    }
     // Sessions are told through a copy because one may close synchronously and
     // the set must not change under the loop.
     const std::vector<http_session*> sessions(sessions_.begin(), sessions_.end());

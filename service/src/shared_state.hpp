@@ -3,6 +3,7 @@
 #include "request_handler.hpp"
 
 #include <functional>
+#include <memory>
 #include <iosfwd>
 #include <string_view>
 #include <unordered_set>
@@ -10,6 +11,7 @@
 namespace cloverhub {
 
 class http_session;
+class websocket_upgrade;
 
 /// State shared by the listener and every connection: the request handler, the log and the set of open sessions.
 ///
@@ -31,6 +33,12 @@ public:
     /// Forgets a session that is being destroyed.
     void leave(http_session& session);
 
+    /// Sets who takes over WebSocket upgrade requests; without one they are refused.
+    void set_websocket_upgrade(std::shared_ptr<websocket_upgrade> upgrade);
+
+    /// Returns who takes over WebSocket upgrade requests, or nullptr.
+    [[nodiscard]] websocket_upgrade* upgrades() const { return upgrade_.get(); }
+
     /// Returns true once draining has begun.
     [[nodiscard]] bool draining() const;
 
@@ -51,6 +59,7 @@ private:
     std::unordered_set<http_session*> sessions_;
     bool draining_ = false;
     std::function<void()> on_drained_;
+    std::shared_ptr<websocket_upgrade> upgrade_;
 };
 
 }  // namespace cloverhub

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "hub/group_registry.hpp"
+#include "hub/hub_dispatcher.hpp"
+
+namespace cloverhub::hub {
+
+/// A live transport to one client, as the hub sees it.
+class hub_connection {
+public:
+    virtual ~hub_connection() = default;
+
+    /// Queues a framed message for the client.
+    virtual void send(std::string frame) = 0;
+
+    /// Sends a last framed message (a close) and ends the transport.
+    virtual void close_with(std::string frame) = 0;
+};
+
+/// Source of unguessable identifiers for connections and their tokens.
+using id_source = std::function<std::string()>;
+
+/// The hub's state: negotiated and open connections, their groups, and delivery of events to
+/// groups and users. Used only from the service's one I/O thread.
+class chat_hub {
+public:
+    using clock = std::chrono::steady_clock;
+
+    chat_hub(hub_directory& directory, id_source new_id);
+
+    /// Reserves a connection for an authenticated user; returns the negotiate answer's body.
+    std::string negotiate(const std::string& user_id, clock::time_point now);
+
+    /// Whether attach would accept this token for this user now.
+    [[nodiscard]] bool can_attach(std::string_view connection_token, const std::string& user_id,
+                                  clock::time_point now) const;
+
+    /// Binds a transport to a negotiated connection. Refused (nullopt) when the token is unknown,
+    /// already used, expired, or was negotiated by another user.
+    std::optional<std::string> attach(std::string_view connection_token, const std::string& user_id,
+                                      std::weak_ptr<hub_connection> transport, clock::time_point now);
+
+    /// Handles text received on a connection: the handshake first, then hub messages.
+    void receive(const std::string& connection_id, std::string_view text);
+
+    /// Forgets a connection whose transport ended.
+    void detach(const std::string& connection_id);
+
+    /// Sends an event to every connection in a group, optionally skipping one connection.
+    void send_to_group(group_kind kind, std::string_view id, std::string_view target, const nlohmann::json& arguments,
+                       std::string_view except_connection = {});
+
+    /// Sends an event to every connection of a user.
+    void send_to_user(std::string_view user_id, std::string_view target, const nlohmann::json& arguments);
+
+    /// Closes every connection of a user, e.g. when the session behind its token ends.
+    void close_user(std::string_view user_id, std::string_view reason);
+
+    /// Closes every connection, telling clients they may reconnect (used when the service stops).
+    void close_all(std::string_view reason);
+
+    /// Sends an event to the connections in a group given by its registry name.
+    void send_to_group_named(const std::string& group, std::string_view target, const nlohmann::json& arguments);
+
+    /// Closes one connection, telling the client why; it may reconnect.
+    void close_user_connection(const std::string& connection_id, std::string_view reason);
+
+    /// Number of open connections.
+    [[nodiscard]] std::size_t connection_count() const { return connections_.size(); }
+
+private:
+    struct pending {
+        std::string connection_id;
+        std::string user_id;
+        clock::time_point expires;
+    };
+    struct open_connection {
+        std::weak_ptr<hub_connection> transport;
+        std::string user_id;
+        std::string inbound;
+        bool handshaken = false;
+    };
+
+    void deliver(const std::string& connection_id, std::string frame);
+    void fail(const std::string& connection_id, const std::string& reason);
+    void announce_presence(const std::string& user_id, std::string_view target);
+    void drop_expired(clock::time_point now);
+
+    hub_directory& directory_;
+    id_source new_id_;
+    group_registry groups_;
+    hub_dispatcher dispatcher_;
+    std::map<std::string, pending, std::less<>> pending_;
+    std::map<std::string, open_connection, std::less<>> connections_;
+};
+
+}  // namespace cloverhub::hub

@@ -1,0 +1,78 @@
+#include "hub/hub_gateway.hpp"
+
+#include "api/authentication.hpp"
+#include "api/request_info.hpp"
+#include "hub/websocket_session.hpp"
+#include "security/random.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace cloverhub::hub {
+
+namespace {
+
+constexpr std::string_view bearer_prefix = "Bearer ";
+
+api_request header_view(const boost::beast::http::request<boost::beast::http::string_body>& request) {
+    api_request view;
+    view.method = std::string(request.method_string());
+    view.target = std::string(request.target());
+    return view;
+}
+
+}  // namespace
+
+hub_gateway::hub_gateway(service_context& context)
+    : context_(context), directory_(context), hub_(directory_, [] { return security::new_token(); }) {}
+
+void hub_gateway::add_routes(router& routes) {
+    routes.add("POST", std::string(hub_path) + "/negotiate",
+               [this](const route_context& route) { return negotiate(route); });
+}
+
+api_response hub_gateway::negotiate(const route_context& route) {
+    const auto caller = api::require_identity(context_, route.request);
+    api_response response{200, {{"Content-Type", "application/json"}}, hub_.negotiate(caller.user_id, chat_hub::clock::now())};
+    return response;
+}
+
+std::optional<api_response> hub_gateway::try_upgrade(
+    boost::beast::tcp_stream& stream, boost::beast::http::request<boost::beast::http::string_body>& request) {
+    const auto view = header_view(request);
+    if (view.path() != hub_path) return error_response(404, "Not found");
+
+    // Browsers cannot set headers on a WebSocket, so their access token travels in the query;
+    // other clients send the usual bearer header.
+    auto token = api::query_parameter(view, "access_token");
+    const std::string_view authorization = request[boost::beast::http::field::authorization];
+    if (!token && authorization.starts_with(bearer_prefix)) token = std::string(authorization.substr(bearer_prefix.size()));
+    const auto connection_token = api::query_parameter(view, "id");
+    const auto caller = token ? api::identify(context_, *token) : std::nullopt;
+    if (!caller) return error_response(401, "Sign in to connect");
+    const auto claims = context_.tokens().verify(*token, context_.now_ms());
+    if (!claims) return error_response(401, "Sign in to connect");
+    const auto now = chat_hub::clock::now();
+    if (!connection_token || !hub_.can_attach(*connection_token, caller->user_id, now)) {
+        return error_response(404, "No connection with this id");
+    }
+
+    auto session = std::make_shared<websocket_session>(std::move(stream), hub_, shared_from_this());
+    const auto connection_id = hub_.attach(*connection_token, caller->user_id, session, now);
+    const auto expiry = std::chrono::system_clock::time_point(std::chrono::milliseconds(claims->expires_at_ms));
+    session->run(std::move(request), *connection_id, expiry);
+    return std::nullopt;
+}
+
+void hub_gateway::close_all() {
+    hub_.close_all("Service is stopping");
+}
+
+void hub_gateway::to_user(std::string_view user_id, std::string_view event, const nlohmann::json& arguments) {
+    hub_.send_to_user(user_id, event, arguments);
+}
+
+void hub_gateway::to_group(std::string_view group, std::string_view event, const nlohmann::json& arguments) {
+    hub_.send_to_group_named(std::string(group), event, arguments);
+}
+
+}  // namespace cloverhub::hub

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/websocket/stream.hpp>
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "hub/chat_hub.hpp"
+
+namespace cloverhub::hub {
+
+/// One hub client over WebSocket: completes the upgrade, feeds received text to the hub and
+/// writes the hub's frames in order. It closes itself when the client's access token expires.
+class websocket_session final : public hub_connection, public std::enable_shared_from_this<websocket_session> {
+public:
+    /// Takes over the connection's stream; owner keeps whatever holds the hub alive.
+    websocket_session(boost::beast::tcp_stream&& stream, chat_hub& hub, std::shared_ptr<void> owner);
+
+    /// Accepts the upgrade request for an attached connection and starts reading.
+    void run(boost::beast::http::request<boost::beast::http::string_body> request, std::string connection_id,
+             std::chrono::system_clock::time_point token_expiry);
+
+    void send(std::string frame) override;
+    void close_with(std::string frame) override;
+
+private:
+    void on_accept(boost::beast::error_code error);
+    void do_read();
+    void on_read(boost::beast::error_code error, std::size_t bytes);
+    void do_write();
+    void on_write(boost::beast::error_code error, std::size_t bytes);
+    void schedule_ping();
+    void finish();
+
+    boost::beast::websocket::stream<boost::beast::tcp_stream> socket_;
+    chat_hub& hub_;
+    std::shared_ptr<void> owner_;
+    boost::beast::flat_buffer buffer_;
+    std::deque<std::string> queue_;
+    boost::asio::steady_timer expiry_timer_;
+    boost::asio::steady_timer ping_timer_;
+    std::string connection_id_;
+    bool accepted_ = false;
+    bool closing_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace cloverhub::hub
