@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Benchmarks of the desktop host: start-up time and memory against a bare web-view window,
-# per-request asset cost, and the size of the executable. Figures, not pass/fail tests.
+# Benchmarks: the host's start-up time and memory against a bare web-view window, the client's
+# initial bundle, per-request asset cost, the executable's size, the page-to-host command round
+# trip, and the local service's REST throughput. Figures, not pass/fail tests.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/env.sh"
@@ -8,7 +9,9 @@ host="$root/build/host/cloverhub-desktop"
 
 dbus-run-session -- node "$root/scripts/bench-startup.mjs" "$host" "$root/build/host/bare_webview" \
   "$root/build/client/browser" 2> >(grep -v '^dbus-daemon\[' >&2)
+node "$root/scripts/bench-bundle.mjs" "$root/build/client/browser"
 "$root/build/host/asset_lookup_bench"
 printf 'host executable: %s bytes (%s stripped)\n' "$(stat -c %s "$host")" \
   "$(strip -o /tmp/cloverhub-desktop.stripped "$host" && stat -c %s /tmp/cloverhub-desktop.stripped)"
 "$root/service/bench/rest-throughput.sh" "$root/build/service/cloverhub-service" 10
+dbus-run-session -- node "$root/host/bench/command-roundtrip.ts" 2> >(grep -v '^dbus-daemon\[' >&2)

@@ -1,8 +1,191 @@
-import { Routes } from '@angular/router';
+import { Route, Routes } from '@angular/router';
+import { authGuard } from './guards/auth-guard';
+import { guestGuard } from './guards/guest-guard';
+import { masterAdminGuard } from './guards/master-admin-guard';
+import { communityAdminGuard } from './guards/community-admin-guard';
+import { customDomainGuard } from './guards/custom-domain-guard';
+
+// Pages that are not built yet show their title; each later page replaces its entry here.
+function plain(path: string, title: string, extra: Partial<Route> = {}): Route {
+  const page = title.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '');
+  return {
+    path,
+    loadComponent: () => import('./plain-page/plain-page').then((m) => m.PlainPage),
+    data: { title, page },
+    ...extra,
+  };
+}
+
+function shell(title: string, page: string): Pick<Route, 'loadComponent' | 'data'> {
+  return {
+    loadComponent: () => import('./plain-shell-page/plain-shell-page').then((m) => m.PlainShellPage),
+    data: { title, page },
+  };
+}
+
+const appChildren: Routes = [
+  plain('', 'Discover', { pathMatch: 'full' }),
+  plain('explore', 'Explore'),
+  plain('my-communities', 'My Communities'),
+  plain('community/:id', 'Community'),
+  plain('community/:id/upgrade', 'Upgrade'),
+  plain('community/:id/post/:postId', 'Post'),
+  plain('community/:id/event/:eventId', 'Event'),
+  plain('community/:id/course/:courseId', 'Course'),
+  plain('community/:id/course/:courseId/lesson/:lessonId', 'Lesson'),
+  plain('community/:id/files/:folderId', 'Folder'),
+  plain('community/:id/albums/:albumId', 'Album'),
+  plain('community/:id/videos/:videoId', 'Video'),
+  plain('community/:id/podcasts/:episodeId', 'Podcast'),
+  plain('community/:id/inbox', 'Community Inbox'),
+  plain('community/:id/preferences', 'Community Preferences'),
+  plain('community/:id/affiliate', 'Affiliate Dashboard'),
+  plain('community/:id/picks/:listId', 'Market Picks'),
+  plain('status/:id', 'Status Post'),
+  plain('profile', 'Profile'),
+  plain('notifications', 'Notifications'),
+  plain('memberships', 'Memberships'),
+  plain('certificates', 'Certificates'),
+  {
+    path: 'admin',
+    children: [
+      plain('create-community', 'Create Community'),
+      {
+        path: '',
+        canActivate: [communityAdminGuard],
+        children: [
+          plain('dashboard', 'Dashboard'),
+          plain('content/new', 'New Post'),
+          plain('content/edit/:postId', 'Edit Post'),
+          plain('content', 'Content'),
+          plain('membership', 'Membership'),
+          plain('members', 'Members'),
+          plain('payments', 'Payments'),
+          plain('chat-rooms', 'Chat Rooms'),
+          plain('files', 'Files'),
+          plain('courses', 'Courses'),
+          plain('courses/new', 'New Course'),
+          plain('courses/edit/:courseId', 'Edit Course'),
+          plain('courses/lesson/new/:courseId', 'New Lesson'),
+          plain('courses/lesson/edit/:lessonId', 'Edit Lesson'),
+          plain('events/new', 'New Event'),
+          plain('events/edit/:eventId', 'Edit Event'),
+          plain('events', 'Events'),
+          plain('photo-albums', 'Photo Albums'),
+          plain('video-library', 'Video Library'),
+          plain('podcasts', 'Podcasts'),
+          plain('digital-products/new', 'New Product'),
+          plain('digital-products/edit/:productId', 'Edit Product'),
+          plain('digital-products', 'Digital Products'),
+          plain('settings', 'Settings'),
+          plain('developers', 'Developers'),
+          plain('linktree', 'Link Page'),
+          plain('inbox', 'Inbox'),
+          plain('affiliates', 'Affiliates'),
+          plain('email-members', 'Email Members'),
+          plain('email-sequences', 'Email Sequences'),
+          plain('email-sequences/:sequenceId', 'Email Sequence'),
+          plain('welcome-pages', 'Welcome Pages'),
+          plain('stock-alerts', 'Stock Alerts'),
+          plain('stock-alerts/:listId', 'Stock Alert List'),
+          plain('support-tickets', 'Support Tickets'),
+          plain('support-tickets/:ticketId', 'Support Ticket'),
+          plain('feature-requests', 'Feature Requests'),
+          plain('feature-requests/:requestId', 'Feature Request'),
+          plain('reported-content', 'Reported Content'),
+        ],
+      },
+    ],
+  },
+];
+
+const masterAdminChildren: Routes = [
+  plain('', 'Platform Dashboard', { pathMatch: 'full' }),
+  plain('blog', 'Blog Posts'),
+  plain('blog/new', 'New Blog Post'),
+  plain('blog/edit/:postId', 'Edit Blog Post'),
+  plain('communities', 'Communities'),
+  plain('onboarding-communities', 'Onboarding Communities'),
+  plain('communities/:communityId/members', 'Community Members'),
+  plain('communities/:communityId/content', 'Community Content'),
+  plain('support-tickets', 'Support Tickets'),
+  plain('support-tickets/:ticketId', 'Support Ticket'),
+  plain('feature-requests', 'Feature Requests'),
+  plain('feature-requests/:requestId', 'Feature Request'),
+  plain('reported-content', 'Reported Content'),
+];
 
 // Every page is its own lazily loaded chunk so that the first page costs only what it shows.
 export const appRoutes: Routes = [
-  { path: '', pathMatch: 'full', loadComponent: () => import('./home-page/home-page').then((m) => m.HomePage) },
-  { path: 'login', loadComponent: () => import('./login-page/login-page').then((m) => m.LoginPage) },
+  {
+    path: '',
+    pathMatch: 'full',
+    canActivate: [customDomainGuard, guestGuard],
+    loadComponent: () => import('./home-page/home-page').then((m) => m.HomePage),
+  },
+  plain('domain-not-found', 'Domain Not Found'),
+  {
+    path: 'login',
+    canActivate: [guestGuard],
+    loadComponent: () => import('./login-page/login-page').then((m) => m.LoginPage),
+  },
+  {
+    path: 'register',
+    canActivate: [guestGuard],
+    loadComponent: () => import('./register-page/register-page').then((m) => m.RegisterPage),
+  },
+  {
+    path: 'forgot-password',
+    canActivate: [guestGuard],
+    loadComponent: () => import('./forgot-password-page/forgot-password-page').then((m) => m.ForgotPasswordPage),
+  },
+  {
+    path: 'reset-password',
+    canActivate: [guestGuard],
+    loadComponent: () => import('./reset-password-page/reset-password-page').then((m) => m.ResetPasswordPage),
+  },
+  {
+    path: 'verify-email',
+    loadComponent: () => import('./verify-email-page/verify-email-page').then((m) => m.VerifyEmailPage),
+  },
+  {
+    path: 'unsubscribe',
+    loadComponent: () => import('./unsubscribe-page/unsubscribe-page').then((m) => m.UnsubscribePage),
+  },
+  {
+    path: 'onboarding',
+    loadComponent: () => import('./onboarding-page/onboarding-page').then((m) => m.OnboardingPage),
+  },
+  { path: 'app', canActivate: [authGuard], children: appChildren, ...shell('Cloverhub', 'app') },
+  {
+    path: 'master-admin',
+    canActivate: [authGuard, masterAdminGuard],
+    children: masterAdminChildren,
+    ...shell('Platform Administration', 'master-admin'),
+  },
+  plain('features', 'Features'),
+  plain('pricing', 'Pricing'),
+  plain('about', 'About'),
+  plain('creators', 'Creators'),
+  plain('creators/:category', 'Creators'),
+  plain('communities', 'Communities'),
+  plain('blog/:slug', 'Blog Post'),
+  plain('blog', 'Blog'),
+  plain('careers', 'Careers'),
+  plain('contact', 'Contact'),
+  plain('help', 'Help Center'),
+  plain('privacy', 'Privacy Policy'),
+  plain('terms', 'Terms of Service'),
+  plain('creator-terms', 'Creator Terms'),
+  plain('cookies', 'Cookie Policy'),
+  plain('refund-policy', 'Refund Policy'),
+  plain('download', 'Download'),
+  plain('developers', 'Developers'),
+  plain('developers/api', 'API Reference'),
+  plain('developers/webhooks', 'Webhooks'),
+  plain('c/:slug', 'Community'),
+  plain('links/:slug', 'Links'),
+  plain('u/:username', 'Profile'),
+  plain('user/:userId', 'Profile'),
   { path: '**', redirectTo: '' },
 ];

@@ -22,23 +22,23 @@ describe('desktop host start-up', () => {
     await stopAll();
   });
 
-  it('shows the embedded client on its private origin', async () => {
-    const heading = await driver.wait(until.elementLocated(By.css('[data-page="home"] h1')), 15_000);
-    assert.equal(await heading.getText(), 'Cloverhub');
+  it('shows the embedded client on its private origin, starting a visitor on sign-in', async () => {
+    const heading = await driver.wait(until.elementLocated(By.css('[data-page="login"] h1')), 15_000);
+    assert.equal(await heading.getText(), 'Welcome back!');
     assert.equal(await driver.getTitle(), 'Cloverhub - Build and Grow Your Community');
-    assert.equal(await driver.getCurrentUrl(), 'cloverhub-app://localhost/');
+    assert.equal(await driver.getCurrentUrl(), 'cloverhub-app://localhost/login');
     // The style sheet came from the table too: the dark theme's background is applied.
     const background = await driver.executeScript<string>('return getComputedStyle(document.body).backgroundColor');
     assert.equal(background, 'rgb(18, 18, 20)');
   });
 
   it('routes to a lazily loaded page, and a reload of a client route still loads the client', async () => {
-    await driver.findElement(By.linkText('Sign in')).click();
-    const heading = await driver.wait(until.elementLocated(By.css('[data-page="login"] h1')), 10_000);
-    assert.equal(await heading.getText(), 'Sign in');
+    await driver.findElement(By.linkText('Register')).click();
+    const heading = await driver.wait(until.elementLocated(By.css('[data-page="register"] h1')), 10_000);
+    assert.equal(await heading.getText(), 'Create an account');
     await driver.navigate().refresh();
-    await driver.wait(until.elementLocated(By.css('[data-page="login"]')), 10_000);
-    assert.equal(await driver.getCurrentUrl(), 'cloverhub-app://localhost/login');
+    await driver.wait(until.elementLocated(By.css('[data-page="register"]')), 10_000);
+    assert.equal(await driver.getCurrentUrl(), 'cloverhub-app://localhost/register');
   });
 
   it('keeps local storage and reaches the local service from the private origin', async () => {

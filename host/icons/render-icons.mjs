@@ -171,7 +171,7 @@ write('32x32.png', onTile(32));
 write('128x128.png', onTile(128));
 write('128x128@2x.png', onTile(256));
 write('icon.png', onTile(512));
-write('tray-icon.png', bare(32));
+write('tray-icon-macos.png', bare(32));
 // The web client serves its own copies from its public and assets folders.
 const CLIENT = join(OUT, '..', '..', 'client');
 write(join(CLIENT, 'public/favicon.ico'), encodeIco([16, 32, 48].map((size) => ({ size, png: bare(size) }))));

@@ -2,10 +2,16 @@ import { ChangeDetectionStrategy, Component, DestroyRef, inject } from '@angular
 import { NavigationEnd, Router, RouterOutlet } from '@angular/router';
 import { DOCUMENT } from '@angular/common';
 import { filter, take } from 'rxjs';
+import { ThemeService } from '../theme/theme-service';
+import { WindowControls } from '../window-controls/window-controls';
+import { ExternalLinks } from '../external-links/external-links';
+import { cleanUpServiceWorkers } from './service-worker-cleanup';
+import { PLATFORM } from '../platform/platform-token';
 
+/** The root view: window controls above the routed pages. */
 @Component({
   selector: 'app-root',
-  imports: [RouterOutlet],
+  imports: [RouterOutlet, WindowControls, ExternalLinks],
   templateUrl: './app-root.html',
   styleUrl: './app-root.css',
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -13,6 +19,8 @@ import { filter, take } from 'rxjs';
 export class AppRoot {
   constructor() {
     const document = inject(DOCUMENT);
+    inject(ThemeService).init();
+    void cleanUpServiceWorkers(document.defaultView?.navigator, inject(PLATFORM) !== 'browser');
     // The document's early check hides the view on unknown hosts; the first finished
     // navigation means the right page is in place and the view may appear.
     const subscription = inject(Router)

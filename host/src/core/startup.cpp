@@ -46,10 +46,19 @@ std::expected<HostContext, std::string> build_context_on_thread(const ContextFac
     return std::move(*job.result);
 }
 
-int run_host(Platform& platform, const ContextFactory& factory, std::ostream& err) {
-    // Services the later start-up steps register (single instance first, then notifications,
-    // deep links, shell, updater and process control) are initialised inside platform.build in
-    // that order, so that a second launch can hand over before anything else exists.
+int run_host(Platform& platform, const ContextFactory& factory, const LaunchArguments& launch, std::ostream& err) {
+    // The single instance comes first, so that a second launch hands over and ends before any
+    // display connection, window, tray item or network request exists.
+    const auto role = platform.register_single_instance(launch);
+    if (!role) {
+        err << "error while running Cloverhub desktop: " << role.error() << std::endl;
+        return kFatalExitStatus;
+    }
+    if (*role == InstanceRole::HandedOver) return 0;
+    // The first launch's deep link was recorded by the single-instance step. platform.build then
+    // connects the notification service; the command channel that serves notifications, deep
+    // links, the opener, the updater's answers and process control comes with the window; the
+    // tray and the keyboard shortcuts come with the start-up hook once the window exists.
     auto context = build_context_on_thread(factory, kContextThreadStackSize);
     if (!context) {
         err << "failed to build the Cloverhub desktop context: " << context.error() << std::endl;
@@ -63,6 +72,10 @@ int run_host(Platform& platform, const ContextFactory& factory, std::ostream& er
         if (auto window = platform.create_main_window(*context); !window) {
             err << "Failed to setup app: " << window.error() << std::endl;
             return std::unexpected(window.error());
+        }
+        if (auto hook = platform.run_startup_hook(*context); !hook) {
+            err << "Failed to setup app: " << hook.error() << std::endl;
+            return std::unexpected(hook.error());
         }
         return {};
     });

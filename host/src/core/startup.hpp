@@ -26,6 +26,6 @@ std::expected<HostContext, std::string> build_context_on_thread(const ContextFac
 std::expected<HostContext, std::string> make_embedded_context();
 
 /// The whole start-up sequence; returns the process exit status. Fatal messages go to err.
-int run_host(Platform& platform, const ContextFactory& factory, std::ostream& err);
+int run_host(Platform& platform, const ContextFactory& factory, const LaunchArguments& launch, std::ostream& err);
 
 }  // namespace cloverhub

@@ -1,0 +1,39 @@
+import { DestroyRef, inject, signal } from '@angular/core';
+import { ActivatedRoute } from '@angular/router';
+import { ApiService } from '../../api/api-service';
+
+/**
+ * The community a visitor came to join and where to go afterwards, read from the query of
+ * the sign-in and registration pages; the community's name is looked up for the heading.
+ */
+export class JoinContext {
+  /** Slug from the `community` parameter. */
+  readonly communitySlug: string | null;
+  /** Name of that community, once known. */
+  readonly communityName = signal<string | null>(null);
+  /** The `returnUrl` parameter as given. */
+  readonly returnUrl: string | null;
+  /** Query parameters that carry both over to the sibling page. */
+  readonly carryOver: Record<string, string>;
+
+  constructor() {
+    const query = inject(ActivatedRoute).snapshot.queryParamMap;
+    this.communitySlug = query.get('community') || null;
+    this.returnUrl = query.get('returnUrl') || null;
+    this.carryOver = {
+      ...(this.communitySlug ? { community: this.communitySlug } : {}),
+      ...(this.returnUrl ? { returnUrl: this.returnUrl } : {}),
+    };
+    if (!this.communitySlug) return;
+    // A failed lookup only leaves the heading out.
+    const lookup = inject(ApiService)
+      .getCommunityHomeBySlugPublic(this.communitySlug)
+      .subscribe({
+        next: (answer) => {
+          if (answer.success && answer.community) this.communityName.set(answer.community.name);
+        },
+        error: () => undefined,
+      });
+    inject(DestroyRef).onDestroy(() => lookup.unsubscribe());
+  }
+}

@@ -1,0 +1,158 @@
+import { TestBed } from '@angular/core/testing';
+import { Router } from '@angular/router';
+import { DesktopBridgeService } from './desktop-bridge-service';
+import { HOST_MARKER, HostCommand, HostEvent } from './host-channel';
+import { deepLinkPath } from './deep-link-path';
+
+type Handler = (payload: unknown) => void;
+
+/** A stand-in for the host: records commands and lets the test send events. */
+function installFakeHost(answers: Record<string, unknown> = {}) {
+  const invoked: { command: string; args?: object }[] = [];
+  const listeners = new Map<string, Handler>();
+  const marker = {
+    invoke: vi.fn(async (command: string, args?: object) => {
+      invoked.push({ command, args });
+      const answer = answers[command];
+      if (answer instanceof Error) throw answer;
+      return answer;
+    }),
+    listen: vi.fn((event: string, handler: Handler) => {
+      listeners.set(event, handler);
+      return () => listeners.delete(event);
+    }),
+  };
+  (window as unknown as Record<string, unknown>)[HOST_MARKER] = marker;
+  return { invoked, emit: (event: string, payload: unknown) => listeners.get(event)?.(payload), marker };
+}
+
+function bridge(): DesktopBridgeService {
+  return TestBed.inject(DesktopBridgeService);
+}
+
+describe('deepLinkPath', () => {
+  it.each([
+    ['cloverhub://app/notifications', '/app/notifications'],
+    ['cloverhub://app/community/7?tab=events', '/app/community/7?tab=events'],
+    ['https://any-host/c/my-club?ref=x', '/c/my-club?ref=x'],
+    ['cloverhub://', '/'],
+    ['cloverhub:///app', '//app'],
+    ['not a url', null],
+  ])('%s → %s', (url, path) => {
+    expect(deepLinkPath(url)).toBe(path);
+  });
+});
+
+describe('DesktopBridgeService', () => {
+  afterEach(() => {
+    delete (window as unknown as Record<string, unknown>)[HOST_MARKER];
+    vi.restoreAllMocks();
+  });
+
+  it('answers neutrally outside the host and never touches a channel', async () => {
+    const service = bridge();
+    const router = { navigateByUrl: vi.fn() } as unknown as Router;
+    expect([service.isDesktopHost, service.showWindowControls]).toEqual([false, false]);
+    expect(await service.requestNotificationPermission()).toBe(false);
+    await service.initNotifications();
+    await service.initDeepLinks(router);
+    expect(await service.checkForUpdates()).toBeNull();
+    expect(service.deepLinksInitialized).toBe(false);
+    const open = vi.spyOn(window, 'open').mockReturnValue(null);
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    service.openUrl('https://pay.example/checkout');
+    service.openUrl('javascript:alert(document.cookie)');
+    service.navigateToUrl('javascript:alert(1)');
+    expect(open.mock.calls).toEqual([['https://pay.example/checkout', '_blank', 'noopener']]);
+  });
+
+  it('treats a marker without a command channel as no host', () => {
+    (window as unknown as Record<string, unknown>)[HOST_MARKER] = {};
+    expect(bridge().isDesktopHost).toBe(false);
+  });
+
+  it('opens allowed deep links, blocks the rest, and never logs a query', async () => {
+    const host = installFakeHost();
+    const navigateByUrl = vi.fn().mockResolvedValue(true);
+    const log = vi.spyOn(console, 'log').mockImplementation(() => undefined);
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const service = bridge();
+    await service.initDeepLinks({ navigateByUrl } as unknown as Router);
+    await service.initDeepLinks({ navigateByUrl } as unknown as Router);
+    expect(host.marker.listen).toHaveBeenCalledOnce();
+
+    host.emit(HostEvent.deepLinkOpened, [
+      'cloverhub://app/notifications',
+      'cloverhub://reset-password?token=secret-token',
+      'cloverhub://pricing',
+      'cloverhub://',
+      'cloverhub:///app',
+    ]);
+    expect(navigateByUrl.mock.calls.map(([path]) => path)).toEqual([
+      '/app/notifications',
+      '/reset-password?token=secret-token',
+    ]);
+    const written = [...log.mock.calls, ...warn.mock.calls].flat().join(' ');
+    expect(written).not.toContain('secret-token');
+    expect(warn.mock.calls.map((call) => call.at(-1))).toEqual(['/pricing', '//app']);
+  });
+
+  it('shows notifications only after permission and while the window is in the background', async () => {
+    const host = installFakeHost({
+      [HostCommand.notificationIsPermissionGranted]: false,
+      [HostCommand.notificationRequestPermission]: 'granted',
+    });
+    const focused = vi.spyOn(document, 'hasFocus').mockReturnValue(false);
+    const service = bridge();
+
+    await service.sendNotification('Before', 'permission');
+    await service.initNotifications();
+    expect(service.notificationsInitialized).toBe(true);
+    focused.mockReturnValue(true);
+    await service.sendNotification('Focused', 'window');
+    focused.mockReturnValue(false);
+    await service.sendNotification('New message', 'Hello');
+
+    expect(host.invoked.filter((call) => call.command === HostCommand.notificationShow)).toEqual([
+      { command: HostCommand.notificationShow, args: { title: 'New message', body: 'Hello' } },
+    ]);
+  });
+
+  it('lets a later start ask again after a refusal, and swallows host failures', async () => {
+    installFakeHost({
+      [HostCommand.notificationIsPermissionGranted]: new Error('host gone'),
+      [HostCommand.shellOpen]: new Error('no browser'),
+    });
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const service = bridge();
+    await service.initNotifications();
+    expect(service.notificationsInitialized).toBe(false);
+    await expect(service.openExternal('https://example.com')).resolves.toBeUndefined();
+  });
+
+  it('sends outside addresses to the system browser in the host', async () => {
+    const host = installFakeHost();
+    const service = bridge();
+    service.navigateToUrl('https://pay.example/checkout');
+    service.openUrl('https://shop.example/file');
+    await Promise.resolve();
+    expect(host.invoked).toEqual([
+      { command: HostCommand.shellOpen, args: { url: 'https://pay.example/checkout' } },
+      { command: HostCommand.shellOpen, args: { url: 'https://shop.example/file' } },
+    ]);
+  });
+
+  it('pre-warms the API origin, dropping the final "/api"', async () => {
+    installFakeHost();
+    vi.spyOn(console, 'log').mockImplementation(() => undefined);
+    const fetch = vi.spyOn(globalThis, 'fetch').mockResolvedValue(new Response('{}'));
+    bridge().prewarmApiConnection();
+    await vi.waitFor(() => expect(fetch).toHaveBeenCalled());
+    expect(fetch).toHaveBeenCalledWith('http://127.0.0.1:5080/health', {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: '{}',
+    });
+  });
+});

@@ -1,0 +1,67 @@
+import { ChangeDetectionStrategy, Component, DestroyRef, inject, signal } from '@angular/core';
+import { ActivatedRoute, Router, RouterLink } from '@angular/router';
+import { ApiService } from '../../api/api-service';
+import { errorMessage } from '../../api/records/api-result';
+import { AuthLayout } from '../auth-layout/auth-layout';
+import { MIN_PASSWORD_LENGTH, fieldText } from '../auth-layout/form-rules';
+
+/** How long the success message stays before the sign-in page opens. */
+export const RESET_REDIRECT_DELAY_MS = 2_000;
+
+/** Sets a new password with the token from the e-mailed link. */
+@Component({
+  selector: 'app-reset-password',
+  imports: [AuthLayout, RouterLink],
+  templateUrl: './reset-password-page.html',
+  changeDetection: ChangeDetectionStrategy.OnPush,
+  host: { 'data-page': 'reset-password' },
+})
+export class ResetPasswordPage {
+  private readonly api = inject(ApiService);
+  private readonly router = inject(Router);
+  private redirectTimer: ReturnType<typeof setTimeout> | undefined;
+
+  protected readonly token = inject(ActivatedRoute).snapshot.queryParamMap.get('token') ?? '';
+  protected readonly newPassword = signal('');
+  protected readonly confirmPassword = signal('');
+  protected readonly errorMessage = signal('');
+  protected readonly successMessage = signal('');
+  protected readonly isLoading = signal(false);
+  protected readonly succeeded = signal(false);
+  protected readonly fieldText = fieldText;
+
+  constructor() {
+    inject(DestroyRef).onDestroy(() => clearTimeout(this.redirectTimer));
+  }
+
+  protected submit(event: Event): void {
+    event.preventDefault();
+    if (this.isLoading() || this.succeeded()) return;
+    this.errorMessage.set('');
+    const problem = this.problem();
+    if (problem) return this.errorMessage.set(problem);
+
+    this.isLoading.set(true);
+    this.api.resetPassword({ token: this.token, newPassword: this.newPassword() }).subscribe({
+      next: (answer) => {
+        this.isLoading.set(false);
+        if (!answer.success) return this.errorMessage.set(answer.message || 'Failed to reset password');
+        this.succeeded.set(true);
+        this.successMessage.set('Password has been reset successfully! Redirecting to login...');
+        this.redirectTimer = setTimeout(() => void this.router.navigateByUrl('/login'), RESET_REDIRECT_DELAY_MS);
+      },
+      error: (error: unknown) => {
+        this.isLoading.set(false);
+        this.errorMessage.set(errorMessage(error, 'An error occurred. The reset link may have expired.'));
+      },
+    });
+  }
+
+  private problem(): string | null {
+    if (!this.token) return 'Invalid or missing reset token. Please request a new password reset.';
+    if (!this.newPassword() || !this.confirmPassword()) return 'Please fill in all fields';
+    if (this.newPassword() !== this.confirmPassword()) return 'Passwords do not match';
+    if (this.newPassword().length < MIN_PASSWORD_LENGTH) return 'Password must be at least 8 characters';
+    return null;
+  }
+}

@@ -1,0 +1,93 @@
+#include "platform/gtk/navigation_policy.hpp"
+
+#include <string>
+
+#include "core/address_policy.hpp"
+#include "platform/gtk/opener.hpp"
+
+namespace cloverhub::gtk {
+
+namespace {
+
+const char* request_uri(WebKitNavigationPolicyDecision* decision) {
+    auto* action = webkit_navigation_policy_decision_get_navigation_action(decision);
+    return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+}
+
+void send_outside(const std::string& uri) {
+    open_external(uri, [](std::expected<void, std::string>) {});
+}
+
+/// Cancels decision unless uri is the host's own; hands openable addresses on.
+void refuse_foreign(WebKitPolicyDecision* decision, const std::string& uri, const char* what) {
+    switch (classify_navigation(uri)) {
+        case NavigationVerdict::Allow: webkit_policy_decision_use(decision); return;
+        case NavigationVerdict::OpenExternally: send_outside(uri); break;
+        case NavigationVerdict::Drop: g_printerr("[navigation] dropped %s to %s\n", what, uri.c_str()); break;
+    }
+    webkit_policy_decision_ignore(decision);
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+    switch (type) {
+        case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
+            const std::string uri = request_uri(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+            // The one window never gets a sibling: even the host's own pages open nowhere.
+            if (is_external_address(uri)) send_outside(uri);
+            else g_printerr("[navigation] dropped a new window for %s\n", uri.c_str());
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+            auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+            const std::string uri = request_uri(navigation);
+            const auto verdict = classify_navigation(uri);
+            const auto kind = webkit_navigation_action_get_navigation_type(
+                webkit_navigation_policy_decision_get_navigation_action(navigation));
+            // This decision does not say which frame navigates. A clicked link or a non-web
+            // address is decided here; any other http or https load may be a frame of the page
+            // (a video embed) and is decided by the response check below.
+            if (verdict == NavigationVerdict::OpenExternally && kind != WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) {
+                const auto origin = parse_uri_origin(uri);
+                if (origin && (origin->scheme == "http" || origin->scheme == "https")) {
+                    webkit_policy_decision_use(decision);
+                    return TRUE;
+                }
+            }
+            refuse_foreign(decision, uri, "a navigation");
+            return TRUE;
+        }
+        case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
+            auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+            if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+            const std::string uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+            // The host's own responses keep WebKit's default handling (display or download).
+            if (classify_navigation(uri) == NavigationVerdict::Allow) return FALSE;
+            refuse_foreign(decision, uri, "a page load");
+            return TRUE;
+        }
+        default: return FALSE;
+    }
+}
+
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+    // New windows were already refused by the policy above; this is the second lock.
+    return nullptr;
+}
+
+gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
+    // The page's notification interface is the host's own, so a request reaching WebKit comes
+    // from elsewhere; like every other kind it is denied.
+    webkit_permission_request_deny(request);
+    return TRUE;
+}
+
+}  // namespace
+
+void install_navigation_policy(WebKitWebView* view) {
+    g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+    g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
+    g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
+}
+
+}  // namespace cloverhub::gtk

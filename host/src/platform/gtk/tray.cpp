@@ -1,0 +1,221 @@
+#include "platform/gtk/tray.hpp"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "core/app_identity.hpp"
+
+namespace cloverhub::gtk {
+
+namespace {
+
+constexpr const char* kItemPath = "/StatusNotifierItem";
+constexpr const char* kWatcherName = "org.kde.StatusNotifierWatcher";
+constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
+constexpr int kWatcherCallTimeoutMs = 5000;
+
+constexpr const char* kInterfaceXml = R"XML(<node>
+  <interface name="org.kde.StatusNotifierItem">
+    <property name="Category" type="s" access="read"/>
+    <property name="Id" type="s" access="read"/>
+    <property name="Title" type="s" access="read"/>
+    <property name="Status" type="s" access="read"/>
+    <property name="WindowId" type="i" access="read"/>
+    <property name="IconName" type="s" access="read"/>
+    <property name="IconPixmap" type="a(iiay)" access="read"/>
+    <property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
+    <property name="ItemIsMenu" type="b" access="read"/>
+    <property name="Menu" type="o" access="read"/>
+    <method name="ContextMenu"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+    <method name="Activate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+    <method name="SecondaryActivate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+    <method name="Scroll"><arg name="delta" type="i" direction="in"/><arg name="orientation" type="s" direction="in"/></method>
+    <signal name="NewTitle"/>
+    <signal name="NewIcon"/>
+    <signal name="NewToolTip"/>
+    <signal name="NewStatus"><arg name="status" type="s"/></signal>
+  </interface>
+</node>)XML";
+
+TrayPixmap from_pixbuf(GdkPixbuf* source) {
+    const int width = gdk_pixbuf_get_width(source), height = gdk_pixbuf_get_height(source);
+    const double scale = std::min(1.0, static_cast<double>(kTrayPixmapSize) / std::max(width, height));
+    const int w = std::max(1, static_cast<int>(width * scale)), h = std::max(1, static_cast<int>(height * scale));
+    GObjectPtr<GdkPixbuf> scaled(gdk_pixbuf_scale_simple(source, w, h, GDK_INTERP_BILINEAR));
+    GObjectPtr<GdkPixbuf> rgba(gdk_pixbuf_add_alpha(scaled.get(), FALSE, 0, 0, 0));
+    TrayPixmap pixmap{w, h, {}};
+    pixmap.argb.reserve(static_cast<std::size_t>(w) * h * 4);
+    const guchar* pixels = gdk_pixbuf_read_pixels(rgba.get());
+    const int stride = gdk_pixbuf_get_rowstride(rgba.get());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const guchar* p = pixels + y * stride + x * 4;
+            pixmap.argb.insert(pixmap.argb.end(), {p[3], p[0], p[1], p[2]});
+        }
+    }
+    return pixmap;
+}
+
+GdkPixbuf* load_file(const std::string& path) {
+    GError* error = nullptr;
+    GdkPixbuf* image = gdk_pixbuf_new_from_file(path.c_str(), &error);
+    if (error) g_error_free(error);
+    return image;
+}
+
+}  // namespace
+
+TrayPixmap load_tray_pixmap(const EmbeddedImage& fallback) {
+    const std::string relative(kTrayImageRelativePath);
+    for (const std::string& path : {relative, std::string(CLOVERHUB_DATA_DIR) + "/" + relative}) {
+        if (GObjectPtr<GdkPixbuf> image{load_file(path)}) return from_pixbuf(image.get());
+    }
+    GObjectPtr<GdkPixbuf> image(gdk_pixbuf_new_from_data(reinterpret_cast<const guchar*>(fallback.rgba.data()),
+                                                         GDK_COLORSPACE_RGB, TRUE, 8, fallback.width, fallback.height,
+                                                         fallback.width * 4, nullptr, nullptr));
+    return from_pixbuf(image.get());
+}
+
+Tray::Tray(TrayPixmap image, ActionHandler on_action)
+    : image_(std::move(image)),
+      on_action_(on_action),
+      menu_(std::move(on_action)),
+      bus_name_("org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-1") {}
+
+Tray::~Tray() {
+    if (popup_) {
+        gtk_widget_destroy(popup_);
+        g_object_unref(popup_);
+    }
+    if (watcher_watch_) g_bus_unwatch_name(watcher_watch_);
+    if (name_owner_) g_bus_unown_name(name_owner_);
+    if (registration_) g_dbus_connection_unregister_object(connection_.get(), registration_);
+}
+
+std::expected<void, std::string> Tray::start() {
+    GError* error = nullptr;
+    connection_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
+    if (!connection_) {
+        GErrorPtr owned(error);
+        g_printerr("[tray] no session bus, running without a tray: %s\n", owned->message);
+        return {};
+    }
+    GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kInterfaceXml, &error);
+    if (!info) {
+        GErrorPtr owned(error);
+        return std::unexpected(std::string("tray interface: ") + owned->message);
+    }
+    static const GDBusInterfaceVTable vtable{on_call, on_get, nullptr, {}};
+    registration_ = g_dbus_connection_register_object(connection_.get(), kItemPath, info->interfaces[0], &vtable, this,
+                                                      nullptr, &error);
+    g_dbus_node_info_unref(info);
+    if (!registration_) {
+        GErrorPtr owned(error);
+        return std::unexpected(std::string("cannot export the tray item: ") + owned->message);
+    }
+    if (auto exported = menu_.export_on(connection_.get()); !exported) return exported;
+
+    name_owner_ = g_bus_own_name_on_connection(
+        connection_.get(), bus_name_.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
+        +[](GDBusConnection* connection, const char*, gpointer self) {
+            auto* tray = static_cast<Tray*>(self);
+            // The tray host may come and go (a panel restart); the item registers each time
+            // one appears.
+            tray->watcher_watch_ = g_bus_watch_name_on_connection(
+                connection, kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+                +[](GDBusConnection*, const char*, const char*, gpointer data) {
+                    static_cast<Tray*>(data)->register_with_watcher();
+                },
+                +[](GDBusConnection*, const char*, gpointer data) {
+                    auto* t = static_cast<Tray*>(data);
+                    if (std::exchange(t->told_no_host_, true)) return;
+                    g_printerr("[tray] this desktop has no tray host; running without a tray\n");
+                },
+                self, nullptr);
+        },
+        +[](GDBusConnection*, const char* name, gpointer) { g_printerr("[tray] cannot own the bus name %s\n", name); },
+        this, nullptr);
+    return {};
+}
+
+void Tray::register_with_watcher() {
+    g_dbus_connection_call(connection_.get(), kWatcherName, kWatcherPath, kWatcherName, "RegisterStatusNotifierItem",
+                           g_variant_new("(s)", bus_name_.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE,
+                           kWatcherCallTimeoutMs, nullptr,
+                           +[](GObject* source, GAsyncResult* result, gpointer) {
+                               GError* error = nullptr;
+                               GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+                               if (reply) return g_variant_unref(reply);
+                               g_printerr("[tray] the tray host refused the item: %s\n", error->message);
+                               g_error_free(error);
+                           },
+                           nullptr);
+}
+
+GVariant* Tray::pixmaps() const {
+    GVariantBuilder list;
+    g_variant_builder_init(&list, G_VARIANT_TYPE("a(iiay)"));
+    GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, image_.argb.data(), image_.argb.size(), 1);
+    g_variant_builder_add(&list, "(ii@ay)", image_.width, image_.height, bytes);
+    return g_variant_builder_end(&list);
+}
+
+void Tray::show_popup_menu() {
+    // Tray hosts that do not draw the exported menu ask the item to show one itself.
+    if (!popup_) {
+        popup_ = gtk_menu_new();
+        g_object_ref_sink(popup_);
+        for (const auto& entry : kTrayMenu) {
+            GtkWidget* item = gtk_menu_item_new_with_label(std::string(entry.label).c_str());
+            gtk_widget_set_sensitive(item, entry.enabled);
+            g_object_set_data(G_OBJECT(item), "tray-action", GINT_TO_POINTER(static_cast<int>(entry.action)));
+            g_signal_connect(item, "activate", G_CALLBACK(+[](GtkMenuItem* chosen, gpointer data) {
+                                 auto* tray = static_cast<Tray*>(data);
+                                 const auto action = static_cast<TrayAction>(
+                                     GPOINTER_TO_INT(g_object_get_data(G_OBJECT(chosen), "tray-action")));
+                                 if (tray->on_action_) tray->on_action_(action);
+                             }),
+                             this);
+            gtk_menu_shell_append(GTK_MENU_SHELL(popup_), item);
+        }
+        gtk_widget_show_all(popup_);
+    }
+    gtk_menu_popup_at_pointer(GTK_MENU(popup_), nullptr);
+}
+
+void Tray::on_call(GDBusConnection*, const char*, const char*, const char*, const char* method, GVariant*,
+                   GDBusMethodInvocation* invocation, gpointer self) {
+    auto* tray = static_cast<Tray*>(self);
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+    const std::string name(method);
+    // The primary click brings the window forward; the secondary click belongs to the menu.
+    if (name == "Activate" && tray->on_action_) tray->on_action_(TrayAction::BringForward);
+    if (name == "ContextMenu") tray->show_popup_menu();
+}
+
+GVariant* Tray::on_get(GDBusConnection*, const char*, const char*, const char*, const char* property, GError**,
+                       gpointer self) {
+    auto* tray = static_cast<Tray*>(self);
+    const std::string name(property);
+    const std::string title(AppIdentity::name), tooltip(kTrayTooltip), id(AppIdentity::identifier);
+    if (name == "Category") return g_variant_new_string("ApplicationStatus");
+    if (name == "Id") return g_variant_new_string(id.c_str());
+    if (name == "Title") return g_variant_new_string(title.c_str());
+    if (name == "Status") return g_variant_new_string("Active");
+    if (name == "WindowId") return g_variant_new_int32(0);
+    if (name == "IconName") return g_variant_new_string("");
+    if (name == "IconPixmap") return tray->pixmaps();
+    if (name == "ToolTip") {
+        return g_variant_new("(s@a(iiay)ss)", "", tray->pixmaps(), tooltip.c_str(), "");
+    }
+    if (name == "ItemIsMenu") return g_variant_new_boolean(FALSE);
+    if (name == "Menu") return g_variant_new_object_path(DbusMenu::kPath);
+    return nullptr;
+}
+
+}  // namespace cloverhub::gtk
