@@ -15,3 +15,6 @@ printf 'host executable: %s bytes (%s stripped)\n' "$(stat -c %s "$host")" \
   "$(strip -o /tmp/cloverhub-desktop.stripped "$host" && stat -c %s /tmp/cloverhub-desktop.stripped)"
 "$root/service/bench/rest-throughput.sh" "$root/build/service/cloverhub-service" 10
 dbus-run-session -- node "$root/host/bench/command-roundtrip.ts" 2> >(grep -v '^dbus-daemon\[' >&2)
+node "$root/service/bench/hub-fanout.ts" "$root/build/service/cloverhub-service" 500 20
+node "$root/service/bench/chat-latency.ts" "$root/build/service/cloverhub-service" 1000
+(cd "$root/e2e" && node support/chat-latency-benchmark.ts 1000)

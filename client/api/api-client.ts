@@ -1,7 +1,7 @@
-import { HttpClient, HttpContext, HttpParams } from '@angular/common/http';
+import { HttpClient, HttpContext, HttpEventType, HttpParams } from '@angular/common/http';
 import { DOCUMENT } from '@angular/common';
 import { Injectable, inject } from '@angular/core';
-import { Observable, defer } from 'rxjs';
+import { Observable, defer, filter, map } from 'rxjs';
 import { settings } from '../foundation/settings/settings';
 
 /** Builds the API-relative path of a request; it may throw when a value cannot be placed. */
@@ -13,7 +13,14 @@ export interface RequestOptions {
   readonly params?: HttpParams;
   /** Per-request flags such as skip-auth. */
   readonly context?: HttpContext;
+  /** Extra request headers. */
+  readonly headers?: Readonly<Record<string, string>>;
 }
+
+/** A step of an upload that reports progress: a whole percentage, then the answer. */
+export type UploadEvent<T> =
+  | { readonly kind: 'progress'; readonly percent: number }
+  | { readonly kind: 'done'; readonly body: T };
 
 /**
  * Sends requests to the API base address. Paths are built inside the returned observable, so a
@@ -40,6 +47,11 @@ export class ApiClient {
     return defer(() => this.http.put<T>(this.url(path()), body, options));
   }
 
+  /** Sends a PATCH with a JSON body to an API path. */
+  patch<T>(path: PathBuilder, body: unknown, options: RequestOptions = {}): Observable<T> {
+    return defer(() => this.http.patch<T>(this.url(path()), body, options));
+  }
+
   /** Sends a DELETE to an API path. */
   delete<T>(path: PathBuilder, options: RequestOptions & { body?: unknown } = {}): Observable<T> {
     return defer(() => this.http.delete<T>(this.url(path()), options));
@@ -52,6 +64,27 @@ export class ApiClient {
       form.append('file', file);
       return this.http.post<T>(this.url(path()), form);
     });
+  }
+
+  /**
+   * Uploads one file as the multipart part "file" and reports the share sent so far. Progress
+   * is reported only while the transport knows the total size; the answer always arrives.
+   */
+  uploadWithProgress<T>(path: PathBuilder, file: Blob): Observable<UploadEvent<T>> {
+    return defer(() => {
+      const form = new FormData();
+      form.append('file', file);
+      return this.http.post<T>(this.url(path()), form, { reportProgress: true, observe: 'events' });
+    }).pipe(
+      map((event): UploadEvent<T> | null => {
+        if (event.type === HttpEventType.UploadProgress && event.total) {
+          return { kind: 'progress', percent: Math.round((event.loaded / event.total) * 100) };
+        }
+        if (event.type === HttpEventType.Response) return { kind: 'done', body: event.body as T };
+        return null;
+      }),
+      filter((event): event is UploadEvent<T> => event !== null),
+    );
   }
 
   private url(path: string): string {

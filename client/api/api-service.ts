@@ -1,11 +1,16 @@
-import { Injectable, inject } from '@angular/core';
+import { Injectable } from '@angular/core';
 import { Observable, map, tap } from 'rxjs';
 import { skipAuthContext } from '../foundation/http/skip-auth';
-import { ApiClient } from './api-client';
+import { AccountEndpoints } from './account-endpoints';
+import { ChatRoomEndpoints } from './chat-room-endpoints';
+import { DirectMessageEndpoints } from './direct-message-endpoints';
+import { EndpointFamily } from './endpoint-family';
+import { InboxEndpoints } from './inbox-endpoints';
+import { NotificationEndpoints } from './notification-endpoints';
 import { AuthResponse } from '../foundation/session/user';
 import { apiPath, id, queryParams } from './api-path';
 import { ApiResult } from './records/api-result';
-import { ChangePasswordRequest, LoginRequest, ProfileResult, ProfileUpdateRequest, RegisterRequest } from './records/account';
+import { ChangePasswordRequest, LoginRequest, RegisterRequest } from './records/account';
 import {
   CommunityBrowseResult,
   CommunityHomeResult,
@@ -41,11 +46,14 @@ import {
   MentionableMembersResult,
 } from './records/member';
 
-/** One method per REST endpoint of the service; it keeps no state and caches nothing. */
+/**
+ * One method per REST endpoint of the service; it keeps no state and caches nothing. The
+ * messaging, notification and account endpoints come from their own family files.
+ */
 @Injectable({ providedIn: 'root' })
-export class ApiService {
-  private readonly client = inject(ApiClient);
-
+export class ApiService extends AccountEndpoints(
+  NotificationEndpoints(InboxEndpoints(DirectMessageEndpoints(ChatRoomEndpoints(EndpointFamily)))),
+) {
   // Sign-in and account recovery
 
   /** Signs in. */
@@ -91,16 +99,6 @@ export class ApiService {
   /** Changes the password of the signed-in user. */
   changePassword(body: ChangePasswordRequest): Observable<ApiResult> {
     return this.client.post(() => '/auth/change-password', body);
-  }
-
-  /** Reads the signed-in user's profile. */
-  getProfile(): Observable<ProfileResult> {
-    return this.client.get(() => '/user/profile');
-  }
-
-  /** Saves the signed-in user's profile. */
-  updateProfile(body: ProfileUpdateRequest): Observable<ProfileResult> {
-    return this.client.put(() => '/user/profile', body);
   }
 
   // Communities
@@ -437,6 +435,4 @@ export class ApiService {
   private welcomePagePath(communityId: string, welcomePageId: string): string {
     return apiPath`/community/${id(communityId, 'communityId')}/welcome-pages/${id(welcomePageId, 'welcomePageId')}`;
   }
-
-
 }

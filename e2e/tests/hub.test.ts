@@ -56,6 +56,33 @@ function nextEvent<T>(connection: HubConnection, name: string): Promise<T> {
   });
 }
 
+interface RoomEntry {
+  id: string;
+  name: string;
+}
+
+async function roomsOf(url: string, token: string, community: string): Promise<RoomEntry[]> {
+  const response = await fetch(`${url}/api/community/${community}/chatrooms/sidebar`, {
+    headers: { Authorization: `Bearer ${token}` },
+  });
+  const body = (await response.json()) as { groups: { rooms: RoomEntry[] }[]; ungroupedRooms: RoomEntry[] };
+  return [...body.ungroupedRooms, ...body.groups.flatMap((g) => g.rooms)];
+}
+
+async function roomNamed(url: string, token: string, community: string, name: string): Promise<string> {
+  const room = (await roomsOf(url, token, community)).find((r) => r.name === name);
+  assert.ok(room, `the demo room #${name}`);
+  return room.id;
+}
+
+/** Rejects when the promise has not settled within the time, so a missing event fails the test instead of hanging it. */
+function within<T>(promise: Promise<T>, ms: number, what: string): Promise<T> {
+  return Promise.race([
+    promise,
+    new Promise<T>((_, reject) => setTimeout(() => reject(new Error(`no ${what} within ${ms} ms`)), ms).unref()),
+  ]);
+}
+
 describe('real-time hub', () => {
   const connections: HubConnection[] = [];
   after(async () => {
@@ -118,6 +145,132 @@ describe('real-time hub', () => {
     socket.send(JSON.stringify({ protocol: 'json', version: 1 }) + RS);
     assert.equal(await answer, '{}' + RS);
     socket.close();
+    await stopProcess(child);
+  });
+
+  it('pushes a message sent over REST to the room, notifies the community and relays typing', async () => {
+    const { url, child } = await startService();
+    const adaToken = await signIn(url, 'ada@example.com');
+    const graceToken = await signIn(url, 'grace@example.com');
+    const general = await roomNamed(url, adaToken, 'analytical-engines', 'general');
+    const studyGroup = await roomNamed(url, graceToken, 'analytical-engines', 'study-group');
+    const ada = connect(url, () => adaToken);
+    const grace = connect(url, () => graceToken);
+    connections.push(ada, grace);
+    await Promise.all([ada.start(), grace.start()]);
+    await Promise.all([ada.invoke('JoinRoom', general), grace.invoke('JoinRoom', general)]);
+    // Grace is a free member: the room for paid members is not hers to read.
+    await assert.rejects(grace.invoke('JoinRoom', studyGroup), /access/);
+
+    const received = nextEvent<{ id: string; content: string; chatRoomId: string; author: { userId: string } }>(
+      grace,
+      'ReceiveMessage',
+    );
+    const notified = nextEvent<{ roomId: string; roomName: string; authorName: string }>(grace, 'ChatRoomNotification');
+    const response = await fetch(`${url}/api/community/analytical-engines/chatrooms/${general}/messages`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${adaToken}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify({ content: 'Pushed live' }),
+    });
+    assert.equal(response.status, 200);
+    const { data } = (await response.json()) as { data: { id: string } };
+    const message = await within(received, 5000, 'ReceiveMessage');
+    assert.equal(message.id, data.id);
+    assert.equal(message.content, 'Pushed live');
+    assert.equal(message.chatRoomId, general);
+    const notice = await within(notified, 5000, 'ChatRoomNotification');
+    assert.deepEqual([notice.roomId, notice.roomName, notice.authorName], [general, 'general', 'Ada Lovelace']);
+
+    const typing = nextEvent<{ userId: string; firstName: string }>(grace, 'UserTyping');
+    await ada.invoke('SendTyping', general);
+    const typer = await within(typing, 5000, 'UserTyping');
+    assert.equal(typer.firstName, 'Ada');
+    await Promise.all([ada.stop(), grace.stop()]);
+    await stopProcess(child);
+  });
+
+  it('delivers direct messages and inbox traffic to their participants only', async () => {
+    const { url, child } = await startService();
+    const [adaToken, samToken, graceToken] = await Promise.all(
+      ['ada@example.com', 'sam@example.com', 'grace@example.com'].map((email) => signIn(url, email)),
+    );
+    const auth = (token: string) => ({ Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' });
+    const conversations = (await (await fetch(`${url}/api/dm/conversations`, { headers: auth(samToken) })).json()) as {
+      conversations: { id: string; conversationId: string }[];
+    };
+    const conversation = conversations.conversations[0]!;
+    const [ada, sam, grace] = [adaToken, samToken, graceToken].map((token) => connect(url, () => token));
+    connections.push(ada!, sam!, grace!);
+    await Promise.all([ada!.start(), sam!.start(), grace!.start()]);
+    await sam!.invoke('JoinDmConversation', conversation.id);
+    await assert.rejects(grace!.invoke('JoinDmConversation', conversation.id), /access/);
+
+    const direct = nextEvent<{ communityId: string; chatRoomId: string; content: string }>(sam!, 'ReceiveMessage');
+    const sent = await fetch(`${url}/api/dm/conversations/${conversation.id}/messages`, {
+      method: 'POST',
+      headers: auth(adaToken),
+      body: JSON.stringify({ content: 'See you Monday' }),
+    });
+    assert.equal(sent.status, 200);
+    const message = await within(direct, 5000, 'a direct ReceiveMessage');
+    assert.deepEqual([message.communityId, message.chatRoomId, message.content], ['dm', conversation.conversationId, 'See you Monday']);
+
+    // Sam writes to the support inbox; the administrators' group hears the new count.
+    const engine = (await (await fetch(`${url}/api/community/analytical-engines`)).json()) as { community: { id: string } };
+    await ada!.invoke('JoinInboxAdmin', engine.community.id);
+    await assert.rejects(grace!.invoke('JoinInboxAdmin', engine.community.id), /access/);
+    const unread = new Promise<[string, number]>((resolve) => ada!.on('InboxAdminUnreadChanged', (id: string, count: number) => resolve([id, count])));
+    const asked = await fetch(`${url}/api/community/analytical-engines/inbox/my-thread/messages`, {
+      method: 'POST',
+      headers: auth(samToken),
+      body: JSON.stringify({ content: 'One more question' }),
+    });
+    assert.equal(asked.status, 200);
+    const [community, count] = await within(unread, 5000, 'InboxAdminUnreadChanged');
+    assert.equal(community, engine.community.id);
+    assert.ok(count >= 1);
+    await Promise.all([ada!.stop(), sam!.stop(), grace!.stop()]);
+    await stopProcess(child);
+  });
+
+  it('keeps an idle connection alive with pings at the configured interval', async () => {
+    const { url, child } = await startService(0, ['--hub-ping-seconds', '1']);
+    const token = await signIn(url, 'ada@example.com');
+    const negotiate = await fetch(`${url}/hubs/chat/negotiate?negotiateVersion=1`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${token}` },
+    });
+    const { connectionToken } = (await negotiate.json()) as { connectionToken: string };
+    const socket = new WebSocket(
+      `${url.replace('http', 'ws')}/hubs/chat?id=${encodeURIComponent(connectionToken)}&access_token=${encodeURIComponent(token)}`,
+    );
+    await new Promise((resolve, reject) => {
+      socket.addEventListener('open', resolve);
+      socket.addEventListener('error', reject);
+    });
+    let pings = 0;
+    socket.addEventListener('message', (event) => {
+      for (const record of String(event.data).split(RS)) {
+        if (record && (JSON.parse(record) as { type?: number }).type === 6) pings += 1;
+      }
+    });
+    socket.send(JSON.stringify({ protocol: 'json', version: 1 }) + RS);
+    await new Promise((resolve) => setTimeout(resolve, 3500));
+    assert.ok(pings >= 2, `expected at least two pings in 3.5 s, saw ${pings}`);
+    socket.close();
+
+    // The official client, told to give up after 2.5 s of silence, stays connected while idle.
+    const hub = new HubConnectionBuilder()
+      .withUrl(`${url}/hubs/chat`, { accessTokenFactory: () => token })
+      .configureLogging(LogLevel.None)
+      .build();
+    hub.serverTimeoutInMilliseconds = 2500;
+    hub.keepAliveIntervalInMilliseconds = 1000;
+    connections.push(hub);
+    await hub.start();
+    await new Promise((resolve) => setTimeout(resolve, 4000));
+    assert.equal(hub.state, 'Connected');
+    await hub.stop();
     await stopProcess(child);
   });
 

@@ -1,5 +1,7 @@
 #include "demo_seed.hpp"
 
+#include "demo_conversations.hpp"
+
 #include "service_context.hpp"
 
 #include <array>
@@ -56,6 +58,7 @@ void seed_demo_world(service_context& context)
 {
     auto any_user = context.db().prepare("SELECT 1 FROM users LIMIT 1");
     if (any_user.step()) {
+        seed_demo_conversations(context);
         return;
     }
     const auto now = context.now_ms();
@@ -97,6 +100,7 @@ void seed_demo_world(service_context& context)
     }
     const auto first = context.communities().find("analytical-engines");
     context.communities().set_role(first->id, ids[2], store::community_role::paid_member, now);
+    seed_demo_conversations(context);
     work.commit();
 }
 

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace cloverhub {
 
@@ -23,6 +25,18 @@ public:
     /// "inbox-admin:<id>" (see hub::group_name).
     virtual void to_group(std::string_view group, std::string_view event,
                           const nlohmann::json& arguments) = 0;
+
+    /// Sends an event once to every connection that is in one of the groups or belongs to one of
+    /// the users, so that a client reached both ways still receives it a single time.
+    virtual void to_audience(const std::vector<std::string>& groups, const std::vector<std::string>& user_ids,
+                             std::string_view event, const nlohmann::json& arguments)
+    {
+        for (const auto& group : groups) to_group(group, event, arguments);
+        for (const auto& user : user_ids) to_user(user, event, arguments);
+    }
+
+    /// Returns true while the user has at least one open connection.
+    [[nodiscard]] virtual bool is_online(std::string_view /*user_id*/) { return false; }
 };
 
 /// The events sink used while no hub is attached.

@@ -14,6 +14,8 @@ using parse_error = std::unexpected<std::string>;
 
 // Longest access-token lifetime accepted: one day.
 constexpr std::int64_t access_token_seconds_max = 24 * 60 * 60;
+// Clients give up on a connection after 30 s of silence, so pings must come well within that.
+constexpr std::int64_t hub_ping_seconds_max = 15;
 // Longest session lifetime accepted: one year.
 constexpr std::int64_t refresh_token_days_max = 366;
 
@@ -132,7 +134,7 @@ parse_command_line(std::span<const std::string_view> arguments)
 
         if (name != "--address" && name != "--port" && name != "--data-dir" &&
             name != "--allowed-origin" && name != "--access-token-seconds" &&
-            name != "--refresh-token-days" && name != "--app-url") {
+            name != "--refresh-token-days" && name != "--app-url" && name != "--hub-ping-seconds") {
             return parse_error{"unknown option '" + std::string{name} + "'"};
         }
         const auto value = take_value();
@@ -156,6 +158,12 @@ parse_command_line(std::span<const std::string_view> arguments)
                 return parse_error{count.error()};
             }
             (access ? options.access_token_seconds : options.refresh_token_days) = *count;
+        } else if (name == "--hub-ping-seconds") {
+            const auto count = parse_count(name, *value, hub_ping_seconds_max);
+            if (!count) {
+                return parse_error{count.error()};
+            }
+            options.hub_ping_seconds = *count;
         } else if (name == "--app-url") {
             if (const auto problem = origin_problem(*value)) {
                 return parse_error{"--app-url '" + std::string{*value} + "' " + *problem};
@@ -209,6 +217,8 @@ Options:
   --allow-remote           Allow listening on a non-loopback address.
   --access-token-seconds N Lifetime of access tokens (default 900, 15 minutes).
   --refresh-token-days N   Days a session lasts without being used (default 30).
+  --hub-ping-seconds N     Seconds between the hub's keep-alive pings, 1 to 15
+                           (default 15).
   --app-url ORIGIN         Web client origin that links in e-mails lead to
                            (default cloverhub-app://localhost).
   --seed-demo              Fill an empty database with demo users and

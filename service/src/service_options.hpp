@@ -32,6 +32,8 @@ struct service_options {
     bool seed_demo = false;
     /// Whether the loopback-only development mail endpoint is served.
     bool dev_mail = false;
+    /// Seconds between the hub's keep-alive pings.
+    std::int64_t hub_ping_seconds = 15;
     /// Whether passwords are hashed with the cheapest settings; for tests only.
     bool fast_password_hashing = false;
 

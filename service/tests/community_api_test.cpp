@@ -181,6 +181,22 @@ TEST_F(community_api, demo_world_is_seeded_once_into_an_empty_database_only)
         paid += community["userRole"] == 1 ? 1 : 0;
     }
     EXPECT_EQ(paid, 1);
+
+    // The conversations come once too: rooms with history, a locked plan room for a free member,
+    // a direct conversation and notifications.
+    const auto rooms = call({get, "/api/community/analytical-engines/chatrooms/sidebar", {}, demo.body["token"]}).body;
+    ASSERT_EQ(rooms["ungroupedRooms"].size(), 3u);
+    EXPECT_EQ(rooms["groups"][0]["rooms"][0]["name"], "study-group");
+    const std::string general = rooms["ungroupedRooms"][0]["id"];
+    const auto history =
+        call({get, "/api/community/analytical-engines/chatrooms/" + general + "/messages", {}, demo.body["token"]});
+    EXPECT_EQ(history.body["messages"].size(), 5u);
+    const auto grace = call({post, "/api/auth/login", json{{"email", "grace@example.com"}, {"password", "cloverhub-demo"}}});
+    EXPECT_EQ(call({get, "/api/community/analytical-engines/chatrooms/sidebar", {}, grace.body["token"]})
+                  .body["groups"][0]["rooms"][0]["isLocked"],
+              true);
+    EXPECT_EQ(call({get, "/api/dm/conversations", {}, sam.body["token"]}).body["conversations"].size(), 1u);
+    EXPECT_EQ(call({get, "/api/notifications", {}, demo.body["token"]}).body["notifications"][0]["type"], "mention");
 }
 
 TEST_F(community_api, unknown_routes_and_oversized_bodies_are_refused)

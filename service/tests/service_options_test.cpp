@@ -57,6 +57,9 @@ const std::vector<options_case> options_cases = {
          o.fast_password_hashing = true;
      },
      ""},
+    {"hub_ping", {"--hub-ping-seconds", "1"}, [](auto& o) { o.hub_ping_seconds = 1; }, ""},
+    {"hub_ping_zero", {"--hub-ping-seconds", "0"}, unchanged, "--hub-ping-seconds"},
+    {"hub_ping_beyond_the_client_timeout", {"--hub-ping-seconds", "16"}, unchanged, "--hub-ping-seconds"},
     {"token_lifetime_zero", {"--access-token-seconds", "0"}, unchanged, "--access-token-seconds"},
     {"token_lifetime_too_long", {"--access-token-seconds", "86401"}, unchanged, "--access-token-seconds"},
     {"session_days_not_a_number", {"--refresh-token-days", "week"}, unchanged, "--refresh-token-days"},

@@ -2,10 +2,12 @@
 #include "api/authentication.hpp"
 #include "api/json_input.hpp"
 #include "api/request_info.hpp"
+#include "api/room_access.hpp"
 #include "api/routes.hpp"
 #include "api/validation.hpp"
 #include "api/views.hpp"
 #include "api_error.hpp"
+#include "store/chat_room_store.hpp"
 #include "store/text_fields.hpp"
 
 #include <algorithm>
@@ -167,6 +169,16 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
         });
     }
     home["recentMembers"] = members;
+    auto rooms = nlohmann::json::array();
+    for (const auto& room : store::chat_room_store{context.db()}.rooms(community.id)) {
+        if (!room.is_active) continue;
+        rooms.push_back({{"id", room.id},
+                         {"name", room.name},
+                         {"description", room.description ? nlohmann::json(*room.description) : nlohmann::json(nullptr)},
+                         {"isFree", room.is_free},
+                         {"isLocked", !room_permission_for(room, role).can_read}});
+    }
+    home["chatRooms"] = rooms;
     return home;
 }
 

@@ -54,6 +54,13 @@ void add_api_routes(router& routes, const std::shared_ptr<service_context>& cont
     add_auth_routes(routes, context);
     add_user_routes(routes, context);
     add_community_routes(routes, context);
+    add_chat_room_routes(routes, context);
+    add_chat_room_member_routes(routes, context);
+    add_chat_message_routes(routes, context);
+    add_dm_routes(routes, context);
+    add_notification_routes(routes, context);
+    add_inbox_routes(routes, context);
+    add_social_routes(routes, context);
     add_upload_routes(routes, context);
     add_dev_routes(routes, context);
 }

@@ -36,6 +36,9 @@ public:
     /// Returns the boolean, or nothing when it is missing or null; throws 400 for another type.
     [[nodiscard]] std::optional<bool> optional_bool(std::string_view name) const;
 
+    /// Returns the whole object, for members of other shapes such as lists.
+    [[nodiscard]] const nlohmann::json& object() const { return body_; }
+
 private:
     [[nodiscard]] const nlohmann::json* member(std::string_view name) const;
 

@@ -3,6 +3,7 @@
 #include "api/routes.hpp"
 #include "api/views.hpp"
 #include "api_error.hpp"
+#include "api/upload_helpers.hpp"
 #include "uploads/multipart.hpp"
 
 namespace cloverhub::api {
@@ -31,25 +32,9 @@ constexpr image_rule cover_rule{10 * mebibyte, "File size exceeds 10MB limit."};
 // bare refusal of the connection.
 constexpr std::size_t image_form_limit = 10 * mebibyte + form_overhead;
 
-// Reads, checks and stores the image of an upload form; returns its public URL.
 std::string store_image(service_context& context, const api_request& request, const image_rule& rule)
 {
-    const auto part = uploads::single_file(request.header("Content-Type").value_or(""), request.body);
-    if (!part) {
-        throw api_error{400, part.error()};
-    }
-    if (part->content.size() > rule.max_bytes) {
-        throw api_error{413, std::string{rule.too_large}};
-    }
-    const auto type = uploads::sniff_image(part->content);
-    if (!type) {
-        throw api_error{400, "Invalid file type. Only images are allowed."};
-    }
-    const auto name = context.uploads().save(part->content, type->extension);
-    if (!name) {
-        throw std::runtime_error(name.error());
-    }
-    return context.public_url() + "/uploads/" + *name;
+    return store_uploaded_image(context, request, rule.max_bytes, rule.too_large);
 }
 
 api_response user_image(service_context& context, const route_context& route,
@@ -108,6 +93,10 @@ api_response serve_upload(service_context& context, const route_context& route)
     api_response response;
     response.set_header("Content-Type", std::string{uploads::upload_store::content_type_of(name)});
     response.set_header("X-Content-Type-Options", "nosniff");
+    if (!uploads::upload_store::is_image_name(name)) {
+        // Attached files of any type are downloaded, never shown inside the service's origin.
+        response.set_header("Content-Disposition", "attachment");
+    }
     response.set_header("Cache-Control", std::string{immutable_cache});
     response.body = std::move(*bytes);
     return response;

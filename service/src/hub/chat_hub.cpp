@@ -2,6 +2,8 @@
 
 #include "hub/hub_limits.hpp"
 
+#include <set>
+
 namespace cloverhub::hub {
 
 chat_hub::chat_hub(hub_directory& directory, id_source new_id)
@@ -101,6 +103,25 @@ void chat_hub::send_to_group_named(const std::string& group, std::string_view ta
                                    const nlohmann::json& arguments) {
     const auto frame = invocation_message(target, arguments);
     for (const auto& member : groups_.group_members(group)) deliver(member, frame);
+}
+
+void chat_hub::send_to_audience(const std::vector<std::string>& groups, const std::vector<std::string>& user_ids,
+                                std::string_view target, const nlohmann::json& arguments) {
+    std::set<std::string> receivers;
+    for (const auto& group : groups) {
+        for (const auto& member : groups_.group_members(group)) receivers.insert(member);
+    }
+    for (const auto& user : user_ids) {
+        for (const auto& connection : groups_.user_connections(user)) receivers.insert(connection);
+    }
+    if (receivers.empty()) return;
+    // The frame is built once, however many connections receive it.
+    const auto frame = invocation_message(target, arguments);
+    for (const auto& connection : receivers) deliver(connection, frame);
+}
+
+bool chat_hub::is_online(std::string_view user_id) const {
+    return !groups_.user_connections(std::string(user_id)).empty();
 }
 
 void chat_hub::send_to_user(std::string_view user_id, std::string_view target, const nlohmann::json& arguments) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hub/group_registry.hpp"
 #include "hub/hub_dispatcher.hpp"
@@ -69,6 +70,13 @@ public:
 
     /// Sends an event to the connections in a group given by its registry name.
     void send_to_group_named(const std::string& group, std::string_view target, const nlohmann::json& arguments);
+
+    /// Sends an event once to every connection that is in one of the named groups or belongs to one of the users.
+    void send_to_audience(const std::vector<std::string>& groups, const std::vector<std::string>& user_ids,
+                          std::string_view target, const nlohmann::json& arguments);
+
+    /// Whether the user has at least one open connection.
+    [[nodiscard]] bool is_online(std::string_view user_id) const;
 
     /// Closes one connection, telling the client why; it may reconnect.
     void close_user_connection(const std::string& connection_id, std::string_view reason);

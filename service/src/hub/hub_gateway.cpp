@@ -56,7 +56,8 @@ std::optional<api_response> hub_gateway::try_upgrade(
         return error_response(404, "No connection with this id");
     }
 
-    auto session = std::make_shared<websocket_session>(std::move(stream), hub_, shared_from_this());
+    auto session = std::make_shared<websocket_session>(std::move(stream), hub_, shared_from_this(),
+                                                       std::chrono::seconds(context_.options().hub_ping_seconds));
     const auto connection_id = hub_.attach(*connection_token, caller->user_id, session, now);
     const auto expiry = std::chrono::system_clock::time_point(std::chrono::milliseconds(claims->expires_at_ms));
     session->run(std::move(request), *connection_id, expiry);
@@ -73,6 +74,15 @@ void hub_gateway::to_user(std::string_view user_id, std::string_view event, cons
 
 void hub_gateway::to_group(std::string_view group, std::string_view event, const nlohmann::json& arguments) {
     hub_.send_to_group_named(std::string(group), event, arguments);
+}
+
+void hub_gateway::to_audience(const std::vector<std::string>& groups, const std::vector<std::string>& user_ids,
+                              std::string_view event, const nlohmann::json& arguments) {
+    hub_.send_to_audience(groups, user_ids, event, arguments);
+}
+
+bool hub_gateway::is_online(std::string_view user_id) {
+    return hub_.is_online(user_id);
 }
 
 }  // namespace cloverhub::hub

@@ -33,6 +33,9 @@ public:
 
     void to_user(std::string_view user_id, std::string_view event, const nlohmann::json& arguments) override;
     void to_group(std::string_view group, std::string_view event, const nlohmann::json& arguments) override;
+    void to_audience(const std::vector<std::string>& groups, const std::vector<std::string>& user_ids,
+                     std::string_view event, const nlohmann::json& arguments) override;
+    bool is_online(std::string_view user_id) override;
 
 private:
     api_response negotiate(const route_context& route);

@@ -9,7 +9,8 @@ namespace cloverhub::hub::limits {
 /// How long a negotiated connection token waits for its transport.
 inline constexpr std::chrono::seconds negotiation_lifetime{30};
 
-/// Interval of the keep-alive pings; clients take a connection as lost after twice this.
+/// Longest interval of the keep-alive pings (the --hub-ping-seconds default); the service drops a
+/// connection that stays silent for twice this.
 inline constexpr std::chrono::seconds ping_interval{15};
 
 /// Largest single frame a client may send.

@@ -1,6 +1,31 @@
 #include "hub/store_directory.hpp"
 
+#include "api/room_access.hpp"
+#include "store/chat_room_store.hpp"
+#include "store/dm_store.hpp"
+#include "store/inbox_store.hpp"
+
 namespace cloverhub::hub {
+
+namespace {
+
+bool is_conversation_participant(service_context& context, std::string_view user_id, std::string_view id)
+{
+    const auto conversation = store::dm_store{context.db()}.find(id);
+    return conversation && conversation->has(user_id);
+}
+
+// A thread is read by its member and by the community's administrators.
+bool may_read_inbox_thread(service_context& context, std::string_view user_id, std::string_view id)
+{
+    const auto thread = store::inbox_store{context.db()}.find(id);
+    if (!thread) return false;
+    if (thread->member_id == user_id) return true;
+    const auto role = context.communities().role_of(thread->community_id, user_id);
+    return role && *role >= store::community_role::admin;
+}
+
+}  // namespace
 
 bool store_directory::may_join(std::string_view user_id, group_kind kind, std::string_view id) {
     switch (kind) {
@@ -12,12 +37,14 @@ bool store_directory::may_join(std::string_view user_id, group_kind kind, std::s
             if (!role) return false;
             return kind == group_kind::community || *role >= store::community_role::admin;
         }
-        case group_kind::room:
+        case group_kind::room: {
+            const auto room = store::chat_room_store{context_.db()}.find(id);
+            return room && api::room_permission_for(context_, *room, user_id).can_read;
+        }
         case group_kind::dm_conversation:
+            return is_conversation_participant(context_, user_id, id);
         case group_kind::inbox_thread:
-            // The service keeps no chat rooms, conversations or inbox threads yet, so there is
-            // nothing these groups could be joined for.
-            return false;
+            return may_read_inbox_thread(context_, user_id, id);
     }
     return false;
 }

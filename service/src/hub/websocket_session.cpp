@@ -11,10 +11,11 @@ namespace cloverhub::hub {
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 
-websocket_session::websocket_session(beast::tcp_stream&& stream, chat_hub& hub, std::shared_ptr<void> owner)
+websocket_session::websocket_session(beast::tcp_stream&& stream, chat_hub& hub, std::shared_ptr<void> owner,
+                                     std::chrono::seconds ping_interval)
     : socket_(std::move(stream)), hub_(hub), owner_(std::move(owner)),
       expiry_timer_(socket_.get_executor()),
-      ping_timer_(socket_.get_executor()) {}
+      ping_timer_(socket_.get_executor()), ping_interval_(ping_interval) {}
 
 void websocket_session::run(beast::http::request<beast::http::string_body> request, std::string connection_id,
                             std::chrono::system_clock::time_point token_expiry) {
@@ -48,7 +49,7 @@ void websocket_session::on_accept(beast::error_code error) {
 void websocket_session::schedule_ping() {
     // Clients take a connection as lost after two silent intervals, so an idle but healthy
     // connection must hear from the service regularly.
-    ping_timer_.expires_after(limits::ping_interval);
+    ping_timer_.expires_after(ping_interval_);
     ping_timer_.async_wait([self = shared_from_this()](beast::error_code error) {
         if (error || self->finished_ || self->closing_) return;
         self->send(ping_message());

@@ -21,7 +21,9 @@ namespace cloverhub::hub {
 class websocket_session final : public hub_connection, public std::enable_shared_from_this<websocket_session> {
 public:
     /// Takes over the connection's stream; owner keeps whatever holds the hub alive.
-    websocket_session(boost::beast::tcp_stream&& stream, chat_hub& hub, std::shared_ptr<void> owner);
+    /// ping_interval is the time between keep-alive pings.
+    websocket_session(boost::beast::tcp_stream&& stream, chat_hub& hub, std::shared_ptr<void> owner,
+                      std::chrono::seconds ping_interval);
 
     /// Accepts the upgrade request for an attached connection and starts reading.
     void run(boost::beast::http::request<boost::beast::http::string_body> request, std::string connection_id,
@@ -47,6 +49,7 @@ private:
     boost::asio::steady_timer expiry_timer_;
     boost::asio::steady_timer ping_timer_;
     std::string connection_id_;
+    std::chrono::seconds ping_interval_;
     bool accepted_ = false;
     bool closing_ = false;
     bool finished_ = false;

@@ -18,7 +18,7 @@ namespace {
 
 // Time stamps are milliseconds since 1970 in UTC. Never edit a step that has
 // shipped: add a new one at the end instead.
-constexpr std::array<std::string_view, 1> steps{
+constexpr std::array<std::string_view, 2> steps{
     R"(
     CREATE TABLE users (
         id TEXT PRIMARY KEY,
@@ -98,6 +98,157 @@ constexpr std::array<std::string_view, 1> steps{
         PRIMARY KEY (community_id, user_id)
     );
     CREATE INDEX community_members_by_user ON community_members(user_id);
+    )",
+    R"(
+    CREATE TABLE chat_room_groups (
+        id TEXT PRIMARY KEY,
+        community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+        name TEXT NOT NULL,
+        is_active INTEGER NOT NULL DEFAULT 1,
+        sort_order INTEGER NOT NULL,
+        created_at INTEGER NOT NULL
+    );
+    CREATE INDEX chat_room_groups_by_community ON chat_room_groups(community_id, sort_order);
+    CREATE TABLE chat_rooms (
+        id TEXT PRIMARY KEY,
+        community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+        group_id TEXT REFERENCES chat_room_groups(id) ON DELETE SET NULL,
+        name TEXT NOT NULL,
+        description TEXT,
+        is_active INTEGER NOT NULL DEFAULT 1,
+        is_admin_only INTEGER NOT NULL DEFAULT 0,
+        is_free INTEGER NOT NULL DEFAULT 1,
+        sort_order INTEGER NOT NULL,
+        created_at INTEGER NOT NULL
+    );
+    CREATE INDEX chat_rooms_by_community ON chat_rooms(community_id, sort_order);
+    CREATE TABLE chat_room_plans (
+        room_id TEXT NOT NULL REFERENCES chat_rooms(id) ON DELETE CASCADE,
+        plan_id TEXT NOT NULL,
+        PRIMARY KEY (room_id, plan_id)
+    );
+    CREATE TABLE chat_room_reads (
+        room_id TEXT NOT NULL REFERENCES chat_rooms(id) ON DELETE CASCADE,
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        last_read_at INTEGER NOT NULL,
+        PRIMARY KEY (room_id, user_id)
+    );
+    CREATE TABLE chat_room_mutes (
+        room_id TEXT NOT NULL REFERENCES chat_rooms(id) ON DELETE CASCADE,
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        PRIMARY KEY (room_id, user_id)
+    );
+    CREATE TABLE dm_conversations (
+        id TEXT PRIMARY KEY,
+        first_user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        second_user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        created_at INTEGER NOT NULL,
+        UNIQUE (first_user_id, second_user_id)
+    );
+    CREATE INDEX dm_conversations_by_second ON dm_conversations(second_user_id);
+    CREATE TABLE dm_reads (
+        conversation_id TEXT NOT NULL REFERENCES dm_conversations(id) ON DELETE CASCADE,
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        last_read_at INTEGER NOT NULL,
+        PRIMARY KEY (conversation_id, user_id)
+    );
+    CREATE TABLE messages (
+        id TEXT PRIMARY KEY,
+        channel_kind TEXT NOT NULL,
+        channel_id TEXT NOT NULL,
+        author_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        content TEXT NOT NULL,
+        reply_to_message_id TEXT,
+        image_urls TEXT,
+        file_url TEXT, file_name TEXT, file_size INTEGER, file_content_type TEXT,
+        video_status INTEGER, mux_playback_id TEXT,
+        created_at INTEGER NOT NULL,
+        edited_at INTEGER,
+        deleted_at INTEGER
+    );
+    CREATE INDEX messages_by_channel ON messages(channel_kind, channel_id, created_at);
+    -- Messages name their room or conversation by kind and id rather than by a foreign key, so
+    -- these triggers take them along when a room or conversation goes, however it goes.
+    CREATE TRIGGER chat_room_messages_go_with_room AFTER DELETE ON chat_rooms BEGIN
+        DELETE FROM messages WHERE channel_kind = 'room' AND channel_id = OLD.id;
+    END;
+    CREATE TRIGGER dm_messages_go_with_conversation AFTER DELETE ON dm_conversations BEGIN
+        DELETE FROM messages WHERE channel_kind = 'dm' AND channel_id = OLD.id;
+    END;
+    CREATE TABLE message_reactions (
+        message_id TEXT NOT NULL REFERENCES messages(id) ON DELETE CASCADE,
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        emoji TEXT NOT NULL,
+        created_at INTEGER NOT NULL,
+        PRIMARY KEY (message_id, emoji, user_id)
+    );
+    CREATE TABLE message_mentions (
+        message_id TEXT NOT NULL REFERENCES messages(id) ON DELETE CASCADE,
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        PRIMARY KEY (message_id, user_id)
+    );
+    CREATE TABLE notifications (
+        id TEXT PRIMARY KEY,
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        type TEXT NOT NULL,
+        title TEXT NOT NULL,
+        message TEXT,
+        avatar_url TEXT, avatar_color TEXT, avatar_initials TEXT,
+        room_id TEXT, community_id TEXT, message_id TEXT,
+        created_at INTEGER NOT NULL,
+        is_read INTEGER NOT NULL DEFAULT 0
+    );
+    CREATE INDEX notifications_by_user ON notifications(user_id, created_at);
+    CREATE TABLE inbox_threads (
+        id TEXT PRIMARY KEY,
+        community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+        member_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        is_read_by_admin INTEGER NOT NULL DEFAULT 1,
+        is_read_by_member INTEGER NOT NULL DEFAULT 1,
+        last_message_at INTEGER,
+        last_message_snippet TEXT,
+        created_at INTEGER NOT NULL,
+        UNIQUE (community_id, member_id)
+    );
+    CREATE TABLE inbox_messages (
+        id TEXT PRIMARY KEY,
+        thread_id TEXT NOT NULL REFERENCES inbox_threads(id) ON DELETE CASCADE,
+        author_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        content TEXT NOT NULL,
+        is_broadcast INTEGER NOT NULL DEFAULT 0,
+        created_at INTEGER NOT NULL
+    );
+    CREATE INDEX inbox_messages_by_thread ON inbox_messages(thread_id, created_at);
+    CREATE TABLE follows (
+        follower_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        followed_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        created_at INTEGER NOT NULL,
+        PRIMARY KEY (follower_id, followed_id)
+    );
+    CREATE INDEX follows_by_followed ON follows(followed_id);
+    CREATE TABLE blocks (
+        blocker_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        blocked_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        created_at INTEGER NOT NULL,
+        PRIMARY KEY (blocker_id, blocked_id)
+    );
+    CREATE TABLE reports (
+        id TEXT PRIMARY KEY,
+        reporter_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        content_type TEXT NOT NULL,
+        content_id TEXT NOT NULL,
+        reason TEXT NOT NULL,
+        details TEXT,
+        community_id TEXT,
+        created_at INTEGER NOT NULL
+    );
+    CREATE TABLE email_preferences (
+        community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        post_emails INTEGER NOT NULL,
+        event_emails INTEGER NOT NULL,
+        PRIMARY KEY (community_id, user_id)
+    );
     )",
 };
 

@@ -117,6 +117,12 @@ std::optional<std::string> upload_store::read(std::string_view name) const
     return std::move(contents).str();
 }
 
+bool upload_store::is_image_name(std::string_view name)
+{
+    const auto type = content_type_of(name);
+    return type.starts_with("image/");
+}
+
 std::string_view upload_store::content_type_of(std::string_view name)
 {
     const auto dot = name.rfind('.');
@@ -124,6 +130,9 @@ std::string_view upload_store::content_type_of(std::string_view name)
         return {};
     }
     const auto extension = name.substr(dot + 1);
+    if (extension == binary_extension) {
+        return "application/octet-stream";
+    }
     for (const auto& type : image_types) {
         if (type.extension == extension) {
             return type.content_type;

@@ -32,6 +32,12 @@ public:
     /// Reads a stored file; nothing when the name is not one this store makes or the file is gone.
     [[nodiscard]] std::optional<std::string> read(std::string_view name) const;
 
+    /// Returns true when the stored name is one of an image.
+    [[nodiscard]] static bool is_image_name(std::string_view name);
+
+    /// Extension under which files of any other type are stored.
+    static constexpr std::string_view binary_extension = "bin";
+
     /// Returns the content type for a stored file name.
     [[nodiscard]] static std::string_view content_type_of(std::string_view name);
 
