@@ -1,5 +1,6 @@
 import { ApiResult } from './api-result';
 import { User } from '../../foundation/session/user';
+import { SocialLinkField } from './social-links';
 
 /** Body of sign-in. */
 export interface LoginRequest {
@@ -38,7 +39,7 @@ export interface ChangePasswordRequest {
 }
 
 /** Body of a profile save; every member but the names is left out when empty. */
-export interface ProfileUpdateRequest {
+export interface ProfileUpdateRequest extends Partial<Readonly<Record<SocialLinkField, string>>> {
   /** Given name. */
   readonly firstName: string;
   /** Family name. */
@@ -57,28 +58,6 @@ export interface ProfileUpdateRequest {
   readonly location?: string;
   /** Web site. */
   readonly website?: string;
-  /** Social link. */
-  readonly twitterHandle?: string;
-  /** Social link. */
-  readonly gitHubHandle?: string;
-  /** Social link. */
-  readonly linkedInUrl?: string;
-  /** Social link. */
-  readonly youTubeUrl?: string;
-  /** Social link. */
-  readonly instagramHandle?: string;
-  /** Social link. */
-  readonly tikTokHandle?: string;
-  /** Social link. */
-  readonly facebookUrl?: string;
-  /** Social link. */
-  readonly discordUrl?: string;
-  /** Social link. */
-  readonly twitchHandle?: string;
-  /** Social link. */
-  readonly threadsHandle?: string;
-  /** Social link. */
-  readonly blueskyHandle?: string;
 }
 
 /** Answer carrying the user. */

@@ -1,6 +1,7 @@
 import { ApiResult, LoadMorePage, NumberedPage } from './api-result';
 import { PostSummary } from './post';
 import { StatusPost } from './status-post';
+import { SocialLinks } from './social-links';
 
 /** The viewer's role in a community: 0 member, 1 paid member, 2 administrator, 3 owner. */
 export type CommunityRole = 0 | 1 | 2 | 3;
@@ -9,7 +10,7 @@ export type CommunityRole = 0 | 1 | 2 | 3;
 export const ADMIN_ROLE = 2;
 
 /** A community in summary form; the administered form adds the settings fields. */
-export interface Community {
+export interface Community extends SocialLinks {
   /** Identifier. */
   readonly id: string;
   /** Title. */
@@ -44,28 +45,6 @@ export interface Community {
   readonly supportInboxEnabled?: boolean | null;
   /** Label of the support inbox. */
   readonly supportInboxLabel?: string | null;
-  /** Social links. */
-  readonly twitterHandle?: string | null;
-  /** Social links. */
-  readonly youTubeUrl?: string | null;
-  /** Social links. */
-  readonly instagramHandle?: string | null;
-  /** Social links. */
-  readonly tikTokHandle?: string | null;
-  /** Social links. */
-  readonly facebookUrl?: string | null;
-  /** Social links. */
-  readonly discordUrl?: string | null;
-  /** Social links. */
-  readonly twitchHandle?: string | null;
-  /** Social links. */
-  readonly linkedInUrl?: string | null;
-  /** Social links. */
-  readonly gitHubHandle?: string | null;
-  /** Social links. */
-  readonly threadsHandle?: string | null;
-  /** Social links. */
-  readonly blueskyHandle?: string | null;
 }
 
 /** A category of the browse page. */

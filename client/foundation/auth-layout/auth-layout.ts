@@ -1,4 +1,4 @@
-import { ChangeDetectionStrategy, Component, ViewEncapsulation, inject, input } from '@angular/core';
+import { ChangeDetectionStrategy, Component, ViewEncapsulation, booleanAttribute, inject, input } from '@angular/core';
 import { RouterLink } from '@angular/router';
 import { DesktopBridgeService } from '../desktop-bridge/desktop-bridge-service';
 
@@ -28,6 +28,8 @@ export class AuthLayout {
   readonly cardTitle = input('');
   /** Subtitle of the card. */
   readonly cardSubtitle = input('');
+  /** Whether the card ends with the privacy and terms links, as it does where an account is opened. */
+  readonly withLegalLinks = input(false, { transform: booleanAttribute });
 
   protected readonly showBackLink = !inject(DesktopBridgeService).isDesktopHost;
 }

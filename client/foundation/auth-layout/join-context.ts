@@ -1,6 +1,9 @@
 import { DestroyRef, inject, signal } from '@angular/core';
-import { ActivatedRoute } from '@angular/router';
+import { ActivatedRoute, Router } from '@angular/router';
 import { ApiService } from '../../api/api-service';
+import { AuthService } from '../session/auth-service';
+import { AuthResponse, isCompleteSession } from '../session/user';
+import { isSafeReturnUrl } from '../navigation/safe-addresses';
 
 /**
  * The community a visitor came to join and where to go afterwards, read from the query of
@@ -15,6 +18,9 @@ export class JoinContext {
   readonly returnUrl: string | null;
   /** Query parameters that carry both over to the sibling page. */
   readonly carryOver: Record<string, string>;
+
+  private readonly auth = inject(AuthService);
+  private readonly router = inject(Router);
 
   constructor() {
     const query = inject(ActivatedRoute).snapshot.queryParamMap;
@@ -35,5 +41,17 @@ export class JoinContext {
         error: () => undefined,
       });
     inject(DestroyRef).onDestroy(() => lookup.unsubscribe());
+  }
+
+  /**
+   * Keeps the session of a sign-in or registration answer and opens the return address, or the
+   * app when that address could lead elsewhere. An answer that lacks any part of a session keeps
+   * nothing and is refused.
+   */
+  enter(answer: AuthResponse): boolean {
+    if (!isCompleteSession(answer)) return false;
+    this.auth.saveAuthentication(answer.token, answer.refreshToken, answer.user);
+    void this.router.navigateByUrl(isSafeReturnUrl(this.returnUrl) ? this.returnUrl : '/app');
+    return true;
   }
 }

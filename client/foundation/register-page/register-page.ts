@@ -1,19 +1,18 @@
 import { ChangeDetectionStrategy, Component, inject, signal } from '@angular/core';
-import { Router, RouterLink } from '@angular/router';
+import { RouterLink } from '@angular/router';
 import { ApiService } from '../../api/api-service';
-import { errorMessage } from '../../api/records/api-result';
-import { AuthService } from '../session/auth-service';
 import { ThemeService } from '../theme/theme-service';
-import { isSafeReturnUrl } from '../navigation/safe-addresses';
 import { AuthLayout } from '../auth-layout/auth-layout';
+import { AuthField } from '../auth-field/auth-field';
+import { AuthSubmit } from '../auth-submit/auth-submit';
+import { AuthForm } from '../auth-layout/auth-form';
 import { JoinContext } from '../auth-layout/join-context';
-import { MIN_PASSWORD_LENGTH, fieldText, isEmailAddress } from '../auth-layout/form-rules';
-import { isCompleteSession } from '../session/user';
+import { MIN_PASSWORD_LENGTH, isEmailAddress } from '../auth-layout/form-rules';
 
 /** The registration page. */
 @Component({
   selector: 'app-register',
-  imports: [AuthLayout, RouterLink],
+  imports: [AuthLayout, AuthField, AuthSubmit, RouterLink],
   templateUrl: './register-page.html',
   styleUrl: './register-page.css',
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -21,10 +20,9 @@ import { isCompleteSession } from '../session/user';
 })
 export class RegisterPage {
   private readonly api = inject(ApiService);
-  private readonly auth = inject(AuthService);
-  private readonly router = inject(Router);
 
   protected readonly join = new JoinContext();
+  protected readonly form = new AuthForm();
   protected readonly email = signal('');
   protected readonly firstName = signal('');
   protected readonly lastName = signal('');
@@ -32,9 +30,6 @@ export class RegisterPage {
   protected readonly confirmPassword = signal('');
   protected readonly agreedToTerms = signal(false);
   protected readonly themePreference = signal(inject(ThemeService).theme());
-  protected readonly errorMessage = signal('');
-  protected readonly isLoading = signal(false);
-  protected readonly fieldText = fieldText;
 
   protected checked(event: Event): boolean {
     return (event.target as HTMLInputElement).checked;
@@ -42,12 +37,7 @@ export class RegisterPage {
 
   protected submit(event: Event): void {
     event.preventDefault();
-    if (this.isLoading()) return;
-    this.errorMessage.set('');
-    const problem = this.problem();
-    if (problem) return this.errorMessage.set(problem);
-
-    this.isLoading.set(true);
+    if (!this.form.start(this.problem())) return;
     const slug = this.join.communitySlug;
     const body = {
       email: this.email(),
@@ -57,18 +47,8 @@ export class RegisterPage {
       themePreference: this.themePreference(),
       ...(slug ? { communitySlug: slug } : {}),
     };
-    this.api.register(body).subscribe({
-      next: (answer) => {
-        this.isLoading.set(false);
-        if (!isCompleteSession(answer)) return this.errorMessage.set(answer.message || 'Registration failed');
-        this.auth.saveAuthentication(answer.token, answer.refreshToken, answer.user);
-        const target = this.join.returnUrl;
-        void this.router.navigateByUrl(isSafeReturnUrl(target) ? target : '/app');
-      },
-      error: (error: unknown) => {
-        this.isLoading.set(false);
-        this.errorMessage.set(errorMessage(error, 'An error occurred during registration'));
-      },
+    this.form.send(this.api.register(body), 'An error occurred during registration', (answer) => {
+      if (!this.join.enter(answer)) this.form.errorMessage.set(answer.message || 'Registration failed');
     });
   }
 

@@ -1,9 +1,11 @@
 import { ChangeDetectionStrategy, Component, DestroyRef, inject, signal } from '@angular/core';
 import { ActivatedRoute, Router, RouterLink } from '@angular/router';
 import { ApiService } from '../../api/api-service';
-import { errorMessage } from '../../api/records/api-result';
 import { AuthLayout } from '../auth-layout/auth-layout';
-import { MIN_PASSWORD_LENGTH, fieldText } from '../auth-layout/form-rules';
+import { AuthField } from '../auth-field/auth-field';
+import { AuthSubmit } from '../auth-submit/auth-submit';
+import { AuthForm } from '../auth-layout/auth-form';
+import { MIN_PASSWORD_LENGTH } from '../auth-layout/form-rules';
 
 /** How long the success message stays before the sign-in page opens. */
 export const RESET_REDIRECT_DELAY_MS = 2_000;
@@ -11,7 +13,7 @@ export const RESET_REDIRECT_DELAY_MS = 2_000;
 /** Sets a new password with the token from the e-mailed link. */
 @Component({
   selector: 'app-reset-password',
-  imports: [AuthLayout, RouterLink],
+  imports: [AuthLayout, AuthField, AuthSubmit, RouterLink],
   templateUrl: './reset-password-page.html',
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: { 'data-page': 'reset-password' },
@@ -22,13 +24,11 @@ export class ResetPasswordPage {
   private redirectTimer: ReturnType<typeof setTimeout> | undefined;
 
   protected readonly token = inject(ActivatedRoute).snapshot.queryParamMap.get('token') ?? '';
+  protected readonly form = new AuthForm();
   protected readonly newPassword = signal('');
   protected readonly confirmPassword = signal('');
-  protected readonly errorMessage = signal('');
   protected readonly successMessage = signal('');
-  protected readonly isLoading = signal(false);
   protected readonly succeeded = signal(false);
-  protected readonly fieldText = fieldText;
 
   constructor() {
     inject(DestroyRef).onDestroy(() => clearTimeout(this.redirectTimer));
@@ -36,24 +36,14 @@ export class ResetPasswordPage {
 
   protected submit(event: Event): void {
     event.preventDefault();
-    if (this.isLoading() || this.succeeded()) return;
-    this.errorMessage.set('');
-    const problem = this.problem();
-    if (problem) return this.errorMessage.set(problem);
-
-    this.isLoading.set(true);
-    this.api.resetPassword({ token: this.token, newPassword: this.newPassword() }).subscribe({
-      next: (answer) => {
-        this.isLoading.set(false);
-        if (!answer.success) return this.errorMessage.set(answer.message || 'Failed to reset password');
-        this.succeeded.set(true);
-        this.successMessage.set('Password has been reset successfully! Redirecting to login...');
-        this.redirectTimer = setTimeout(() => void this.router.navigateByUrl('/login'), RESET_REDIRECT_DELAY_MS);
-      },
-      error: (error: unknown) => {
-        this.isLoading.set(false);
-        this.errorMessage.set(errorMessage(error, 'An error occurred. The reset link may have expired.'));
-      },
+    if (this.succeeded() || !this.form.start(this.problem())) return;
+    const body = { token: this.token, newPassword: this.newPassword() };
+    const fallback = 'An error occurred. The reset link may have expired.';
+    this.form.send(this.api.resetPassword(body), fallback, (answer) => {
+      if (!answer.success) return this.form.errorMessage.set(answer.message || 'Failed to reset password');
+      this.succeeded.set(true);
+      this.successMessage.set('Password has been reset successfully! Redirecting to login...');
+      this.redirectTimer = setTimeout(() => void this.router.navigateByUrl('/login'), RESET_REDIRECT_DELAY_MS);
     });
   }
 

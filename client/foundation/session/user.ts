@@ -1,5 +1,10 @@
-/** The signed-in user as the service describes it and the client stores it under "current_user". */
-export interface User {
+import { SocialLinks } from '../../api/records/social-links';
+
+/**
+ * The signed-in user as the service describes it and the client stores it under "current_user";
+ * the social links are those of the public profile.
+ */
+export interface User extends SocialLinks {
   /** The user's identifier (GUID). */
   readonly id: string;
   /** Sign-in address; fallback for initials and display names. */
@@ -24,28 +29,6 @@ export interface User {
   readonly location?: string | null;
   /** Profile web site. */
   readonly website?: string | null;
-  /** Social link of the public profile. */
-  readonly twitterHandle?: string | null;
-  /** Social link of the public profile. */
-  readonly gitHubHandle?: string | null;
-  /** Social link of the public profile. */
-  readonly linkedInUrl?: string | null;
-  /** Social link of the public profile. */
-  readonly youTubeUrl?: string | null;
-  /** Social link of the public profile. */
-  readonly instagramHandle?: string | null;
-  /** Social link of the public profile. */
-  readonly tikTokHandle?: string | null;
-  /** Social link of the public profile. */
-  readonly facebookUrl?: string | null;
-  /** Social link of the public profile. */
-  readonly discordUrl?: string | null;
-  /** Social link of the public profile. */
-  readonly twitchHandle?: string | null;
-  /** Social link of the public profile. */
-  readonly threadsHandle?: string | null;
-  /** Social link of the public profile. */
-  readonly blueskyHandle?: string | null;
   /** "light" selects the light theme; any other value means dark. */
   readonly themePreference?: string | null;
   /** True for the platform operator. */
