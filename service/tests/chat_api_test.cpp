@@ -1,5 +1,4 @@
-#include "api_fixture.hpp"
-#include "event_recorder.hpp"
+#include "community_fixture.hpp"
 #include "hub/store_directory.hpp"
 
 #include <filesystem>
@@ -15,7 +14,6 @@ constexpr auto put = http::verb::put;
 constexpr auto post = http::verb::post;
 constexpr auto del = http::verb::delete_;
 
-const std::string description(120, 'd');
 constexpr std::string_view boundary = "----chatBoundary";
 
 std::string upload_form(std::string_view content, std::string_view file_name)
@@ -25,40 +23,18 @@ std::string upload_form(std::string_view content, std::string_view file_name)
            std::string{boundary} + "--\r\n";
 }
 
-// A community owned by `owner_`, with `member_` (free) and `paid_` (paid member) in it and
-// `outsider_` outside it; every event the handlers announce is recorded.
-class chat_api : public api_server {
+// The shared community with three rooms in it: #general, the admin-only #announcements and
+// #premium for one paid plan.
+class chat_api : public community_server {
 protected:
+    chat_api() : community_server("Chatters", "outsider@example.com", "Otto") {}
+
     void SetUp() override
     {
-        api_server::SetUp();
-        owner_ = signed_in("owner@example.com", "Olive");
-        member_ = signed_in("member@example.com", "Milo");
-        paid_ = signed_in("paid@example.com", "Pia");
-        outsider_ = signed_in("outsider@example.com", "Otto");
-        const auto created = call({post, "/api/community",
-                                   json{{"name", "Chatters"}, {"description", description}, {"category", "Tech"}},
-                                   owner_.token});
-        community_ = created.body["community"]["id"];
-        EXPECT_EQ(call({post, "/api/community/" + community_ + "/join", json::object(), member_.token}).status, 200u);
-        EXPECT_EQ(call({post, "/api/community/" + community_ + "/join", json::object(), paid_.token}).status, 200u);
-        context_->communities().set_role(community_, paid_.id, store::community_role::paid_member, 0);
-        events_ = std::make_shared<event_recorder>();
-        context_->attach_events(events_);
+        community_server::SetUp();
         general_ = create_room(json{{"name", "general"}});
         announcements_ = create_room(json{{"name", "announcements"}, {"isAdminOnly", true}});
         premium_ = create_room(json{{"name", "premium"}, {"isFree", false}, {"planIds", {"plan-gold"}}});
-    }
-
-    struct user {
-        std::string token;
-        std::string id;
-    };
-
-    user signed_in(const std::string& email, const std::string& first_name)
-    {
-        const auto answer = register_user(email, "correct horse", first_name);
-        return {answer["token"], answer["user"]["id"]};
     }
 
     std::string rooms_path() const { return "/api/community/" + community_ + "/chatrooms"; }
@@ -87,9 +63,7 @@ protected:
         return call({get, messages_path(room) + query, {}, who.token}).body;
     }
 
-    user owner_, member_, paid_, outsider_;
-    std::string community_, general_, announcements_, premium_;
-    std::shared_ptr<event_recorder> events_;
+    std::string general_, announcements_, premium_;
 };
 
 TEST_F(chat_api, administrators_arrange_rooms_and_members_see_their_sidebar)

@@ -1,5 +1,4 @@
-#include "api_fixture.hpp"
-#include "event_recorder.hpp"
+#include "community_fixture.hpp"
 #include "hub/store_directory.hpp"
 
 namespace cloverhub::testing {
@@ -13,39 +12,10 @@ constexpr auto put = http::verb::put;
 constexpr auto post = http::verb::post;
 constexpr auto del = http::verb::delete_;
 
-// A community owned by `owner_` with a free member `member_` and a paid member `paid_`;
-// `stranger_` belongs nowhere. Events are recorded.
-class messaging_api : public api_server {
+// The shared community, with direct-message and inbox paths.
+class messaging_api : public community_server {
 protected:
-    struct user {
-        std::string token;
-        std::string id;
-    };
-
-    void SetUp() override
-    {
-        api_server::SetUp();
-        owner_ = signed_in("owner@example.com", "Olive");
-        member_ = signed_in("member@example.com", "Milo");
-        paid_ = signed_in("paid@example.com", "Pia");
-        stranger_ = signed_in("stranger@example.com", "Sid");
-        community_ = call({post, "/api/community",
-                           json{{"name", "Talkers"}, {"description", std::string(120, 'd')}, {"category", "Tech"}},
-                           owner_.token})
-                         .body["community"]["id"];
-        for (const auto* who : {&member_, &paid_}) {
-            EXPECT_EQ(call({post, "/api/community/" + community_ + "/join", json::object(), who->token}).status, 200u);
-        }
-        context_->communities().set_role(community_, paid_.id, store::community_role::paid_member, 0);
-        events_ = std::make_shared<event_recorder>();
-        context_->attach_events(events_);
-    }
-
-    user signed_in(const std::string& email, const std::string& first_name)
-    {
-        const auto answer = register_user(email, "correct horse", first_name);
-        return {answer["token"], answer["user"]["id"]};
-    }
+    messaging_api() : community_server("Talkers", "stranger@example.com", "Sid") {}
 
     json start_conversation(const user& from, const user& to, unsigned expected = 200)
     {
@@ -55,10 +25,6 @@ protected:
     }
 
     std::string inbox(const std::string& rest = "") const { return "/api/community/" + community_ + "/inbox" + rest; }
-
-    user owner_, member_, paid_, stranger_;
-    std::string community_;
-    std::shared_ptr<event_recorder> events_;
 };
 
 TEST_F(messaging_api, direct_messages_reach_both_participants_and_nobody_else)
@@ -173,7 +139,7 @@ TEST_F(messaging_api, a_member_thread_and_the_administrators_answer_each_other)
     auto expected = std::vector<std::string>{member_.id, paid_.id};
     std::ranges::sort(expected);
     EXPECT_EQ(reached, expected) << "every member below administrator, once each";
-    EXPECT_EQ(call({post, inbox("/broadcast"), json{{"content", "x"}, {"sendToAll", false}, {"memberIds", {stranger_.id}}},
+    EXPECT_EQ(call({post, inbox("/broadcast"), json{{"content", "x"}, {"sendToAll", false}, {"memberIds", {outsider_.id}}},
                     owner_.token})
                   .status,
               400u);
@@ -207,7 +173,7 @@ TEST_F(messaging_api, public_profiles_follows_and_reports)
                   .status,
               200u);
     EXPECT_EQ(call({get, preferences, {}, member_.token}).body["postEmailsEnabled"], false);
-    EXPECT_EQ(call({get, preferences, {}, stranger_.token}).status, 403u);
+    EXPECT_EQ(call({get, preferences, {}, outsider_.token}).status, 403u);
 }
 
 }  // namespace

@@ -277,9 +277,7 @@ api_response change_password(service_context& context, const route_context& rout
 
 void add_auth_routes(router& routes, const context_ptr& context)
 {
-    const auto bind = [&](auto handler) {
-        return [context, handler](const route_context& route) { return handler(*context, route); };
-    };
+    const auto bind = context_binder(context);
     routes.add("POST", "/api/auth/register", bind(register_account));
     routes.add("POST", "/api/auth/login", bind(login));
     routes.add("POST", "/api/auth/refresh", bind(refresh));

@@ -250,9 +250,7 @@ api_response reorder_groups(service_context& context, const route_context& route
 
 void add_chat_room_routes(router& routes, const context_ptr& context)
 {
-    const auto bind = [&](auto handler) {
-        return [context, handler](const route_context& route) { return handler(*context, route); };
-    };
+    const auto bind = context_binder(context);
     const std::string base = "/api/community/{communityId}/chatrooms";
     // Literal segments are registered before the {roomId} patterns so they win.
     routes.add("GET", base, bind(get_rooms));

@@ -126,9 +126,7 @@ api_response toggle_notifications(service_context& context, const route_context&
 
 void add_chat_room_member_routes(router& routes, const context_ptr& context)
 {
-    const auto bind = [&](auto handler) {
-        return [context, handler](const route_context& route) { return handler(*context, route); };
-    };
+    const auto bind = context_binder(context);
     const std::string base = "/api/community/{communityId}/chatrooms";
     routes.add("GET", base + "/sidebar", bind(sidebar));
     routes.add("GET", base + "/unread-state", bind(unread_state));

@@ -1,10 +1,10 @@
 #include "api/authentication.hpp"
+#include "api/channel_messages.hpp"
 #include "api/json_input.hpp"
 #include "api/message_input.hpp"
 #include "api/message_views.hpp"
 #include "api/request_info.hpp"
 #include "api/routes.hpp"
-#include "api/upload_helpers.hpp"
 #include "api/views.hpp"
 #include "api_error.hpp"
 #include "store/dm_store.hpp"
@@ -18,20 +18,12 @@ namespace {
 
 using context_ptr = std::shared_ptr<service_context>;
 
-constexpr std::size_t mebibyte = 1024 * 1024;
-constexpr std::size_t dm_image_max_bytes = 10 * mebibyte;
-constexpr std::size_t dm_file_max_bytes = 50 * mebibyte;
-// Room for the multipart framing around the file itself.
-constexpr std::size_t form_overhead = 64 * 1024;
 // How much of the newest message the conversation list and notifications quote.
 constexpr std::size_t snippet_characters = 80;
-// Longest emoji sequence a reaction may carry, in bytes.
-constexpr std::size_t max_emoji_bytes = 64;
 // Most people the new-message picker lists.
 constexpr int user_search_limit = 20;
 // Direct messages carry this in place of a community id.
 constexpr std::string_view dm_community = "dm";
-constexpr std::string_view zero_width_space = "\u200B";
 
 /// The caller and a conversation the caller takes part in.
 struct participant {
@@ -63,13 +55,6 @@ void publish(service_context& context, const store::conversation_record& convers
                                  nlohmann::json::array({argument}));
 }
 
-nlohmann::json other_user_json(service_context& context, std::string_view user_id)
-{
-    auto author = author_json(context, user_id, 0);
-    author.erase("role");
-    return author;
-}
-
 // Whether the user may start conversations: a paid role or more in at least one community.
 bool may_use_direct_messages(service_context& context, std::string_view user_id)
 {
@@ -87,11 +72,10 @@ nlohmann::json conversation_json(service_context& context, const store::conversa
     return {
         {"id", conversation.id},
         {"conversationId", conversation.id},
-        {"otherUser", other_user_json(context, other)},
+        {"otherUser", person_json(context, other)},
         {"lastMessageAt", newest ? nlohmann::json(iso_time(newest->created_at)) : nlohmann::json(nullptr)},
         {"lastMessageSnippet",
-         newest ? nlohmann::json(character_prefix(newest->content == zero_width_space ? "" : newest->content,
-                                                  snippet_characters))
+         newest ? nlohmann::json(character_prefix(quoted_text(newest->content), snippet_characters))
                 : nlohmann::json(nullptr)},
         {"hasUnread", store::dm_store{context.db()}.has_unread(conversation.id, viewer_id)},
         {"isBlocked", store::social_store{context.db()}.is_blocked(viewer_id, other)},
@@ -140,12 +124,8 @@ api_response get_messages(service_context& context, const route_context& route)
     for (const auto& message : page.messages) {
         messages.push_back(message_json(context, message, dm_community, 0));
     }
-    return json_response(200, {{"success", true},
-                               {"messages", messages},
-                               {"hasMore", page.has_more},
-                               {"oldestTimestamp", page.messages.empty()
-                                                       ? nlohmann::json(nullptr)
-                                                       : nlohmann::json(iso_time(page.messages.front().created_at))}});
+    return history_answer(std::move(messages), page.has_more,
+                          page.messages.empty() ? std::nullopt : std::optional{page.messages.front().created_at});
 }
 
 void require_not_blocked(service_context& context, const participant& member)
@@ -161,36 +141,24 @@ api_response send_message(service_context& context, const route_context& route)
     const auto member = require_participant(context, route);
     require_not_blocked(context, member);
     auto input = read_message_input(context, route.request, false);
-    store::message_store messages{context.db()};
-    if (input.reply_to_message_id) {
-        const auto replied = messages.find(*input.reply_to_message_id);
-        if (!replied || replied->kind != store::channel_kind::dm || replied->channel_id != member.conversation.id) {
-            throw api_error{400, "The field 'replyToMessageId' names no message of this conversation."};
-        }
-    }
+    check_reply_target(context, input.reply_to_message_id, store::channel_kind::dm, member.conversation.id,
+                       "conversation");
     // One commit for the message and the author's read mark: each commit waits for the disk.
     store::transaction work{context.db()};
-    const auto stored = messages.insert({store::channel_kind::dm, member.conversation.id, member.caller.user_id,
-                                         std::move(input.content), std::move(input.reply_to_message_id),
-                                         std::move(input.image_urls), std::move(input.file), std::nullopt, {}},
-                                        context.now_ms());
+    const auto stored = store::message_store{context.db()}.insert(
+        {store::channel_kind::dm, member.conversation.id, member.caller.user_id, std::move(input.content),
+         std::move(input.reply_to_message_id), std::move(input.image_urls), std::move(input.file), std::nullopt, {}},
+        context.now_ms());
     store::dm_store{context.db()}.mark_read(member.conversation.id, member.caller.user_id, stored.created_at);
     const auto json = message_json(context, stored, dm_community, 0);
 
     const auto& receiver = member.conversation.other_than(member.caller.user_id);
-    const auto sender = context.users().find_by_id(member.caller.user_id);
     const auto name = display_name(context, member.caller.user_id);
-    const auto image = sender->texts.find("profileImageUrl");
-    const auto text = stored.content == zero_width_space ? std::string{} : stored.content;
-    const auto snippet = character_count(text) > snippet_characters
-                             ? character_prefix(text, snippet_characters) + "..."
-                             : text;
-    store::notification_store{context.db()}.add(
-        receiver,
-        {"dm", name, snippet,
-         image == sender->texts.end() ? std::nullopt : std::optional<std::string>{image->second},
-         sender->profile_color, initials_of(name), member.conversation.id, std::nullopt, stored.id},
-        context.now_ms());
+    const auto snippet = shortened(quoted_text(stored.content), snippet_characters);
+    auto notice = notification_by(context, member.caller.user_id, "dm", name, snippet);
+    notice.room_id = member.conversation.id;
+    notice.message_id = stored.id;
+    store::notification_store{context.db()}.add(receiver, notice, context.now_ms());
     work.commit();
     publish(context, member.conversation, "ReceiveMessage", json);
     context.events().to_user(receiver, "DmNotification",
@@ -201,29 +169,20 @@ api_response send_message(service_context& context, const route_context& route)
     return json_response(200, {{"success", true}, {"data", json}});
 }
 
+// An empty refusal lets either participant through, as reactions need.
 store::message_record own_message(service_context& context, const participant& member, const route_context& route,
                                   std::string_view refusal)
 {
-    const auto key = decode_segment(route.params.at("messageId"));
-    auto message = key ? store::message_store{context.db()}.find(*key) : std::nullopt;
-    if (!message || message->kind != store::channel_kind::dm || message->channel_id != member.conversation.id ||
-        message->is_deleted) {
-        throw api_error{404, "Message not found."};
-    }
-    if (!refusal.empty() && message->author_id != member.caller.user_id) {
-        throw api_error{403, std::string{refusal}};
-    }
-    return std::move(*message);
+    return own_channel_message(context, route, store::channel_kind::dm, member.conversation.id,
+                               member.caller.user_id, refusal);
 }
 
 api_response edit_message(service_context& context, const route_context& route)
 {
     const auto member = require_participant(context, route);
     const auto message = own_message(context, member, route, "You can only edit your own messages.");
-    const auto content = read_text_content(route.request);
-    store::message_store messages{context.db()};
-    messages.edit(message.id, content, context.now_ms());
-    publish(context, member.conversation, "ReceiveMessage", message_json(context, *messages.find(message.id), dm_community, 0));
+    publish(context, member.conversation, "ReceiveMessage",
+            message_json(context, edit_text_of(context, route.request, message.id), dm_community, 0));
     return json_response(200, {{"success", true}, {"message", "Message updated."}});
 }
 
@@ -231,9 +190,8 @@ api_response delete_message(service_context& context, const route_context& route
 {
     const auto member = require_participant(context, route);
     const auto message = own_message(context, member, route, "You can only delete your own messages.");
-    store::message_store messages{context.db()};
-    messages.remove(message.id, context.now_ms());
-    publish(context, member.conversation, "ReceiveMessage", message_json(context, *messages.find(message.id), dm_community, 0));
+    publish(context, member.conversation, "ReceiveMessage",
+            message_json(context, delete_message_of(context, message.id), dm_community, 0));
     return json_response(200, {{"success", true}, {"message", "Message deleted."}});
 }
 
@@ -241,15 +199,9 @@ api_response toggle_reaction(service_context& context, const route_context& rout
 {
     const auto member = require_participant(context, route);
     const auto message = own_message(context, member, route, {});
-    const json_input body{route.request};
-    const auto emoji = trim(body.optional_string("emoji").value_or(""));
-    if (emoji.empty() || emoji.size() > max_emoji_bytes) {
-        throw api_error{400, "The field 'emoji' must be one emoji."};
-    }
-    store::message_store messages{context.db()};
-    messages.toggle_reaction(message.id, member.caller.user_id, emoji, context.now_ms());
-    const auto json = message_json(context, *messages.find(message.id), dm_community, 0);
-    publish(context, member.conversation, "ReactionUpdated", {{"id", message.id}, {"reactions", json["reactions"]}});
+    const auto json = message_json(
+        context, toggle_reaction_of(context, route.request, message.id, member.caller.user_id), dm_community, 0);
+    publish(context, member.conversation, "ReactionUpdated", reaction_event(message.id, json));
     return json_response(200, {{"success", true}, {"data", json}});
 }
 
@@ -265,12 +217,8 @@ api_response search_users(service_context& context, const route_context& route)
 {
     const auto caller = require_identity(context, route.request);
     const auto search = trim(query_parameter(route.request, "search").value_or(""));
-    std::string pattern;
-    for (const char c : search) {
-        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
-        pattern += c;
-    }
-    pattern += '%';
+    // The search text is matched literally: LIKE's wildcards in it are escaped.
+    const auto pattern = store::escape_like(search) + "%";
     auto rows = context.db().prepare(
         "SELECT DISTINCT u.id FROM community_members mine JOIN community_members theirs "
         "ON theirs.community_id = mine.community_id JOIN users u ON u.id = theirs.user_id "
@@ -283,51 +231,43 @@ api_response search_users(service_context& context, const route_context& route)
     std::vector<std::string> ids;
     while (rows.step()) ids.push_back(rows.text(0));
     auto users = nlohmann::json::array();
-    for (const auto& id : ids) users.push_back(other_user_json(context, id));
+    for (const auto& id : ids) users.push_back(person_json(context, id));
     return json_response(200, {{"success", true}, {"users", users}});
 }
 
 api_response upload_image(service_context& context, const route_context& route)
 {
     require_not_blocked(context, require_participant(context, route));
-    const auto url = store_uploaded_image(context, route.request, dm_image_max_bytes, "File size exceeds 10MB limit.");
-    return json_response(200, {{"success", true}, {"imageUrl", url}});
+    return image_attachment_answer(context, route.request);
 }
 
 api_response upload_file(service_context& context, const route_context& route)
 {
     require_not_blocked(context, require_participant(context, route));
-    const auto file = store_uploaded_file(context, route.request, dm_file_max_bytes, "File size exceeds 50MB limit.");
-    return json_response(200, {{"success", true},
-                               {"message", "File uploaded."},
-                               {"fileUrl", file.url},
-                               {"fileName", file.name},
-                               {"fileSize", file.size},
-                               {"contentType", file.content_type}});
+    return file_attachment_answer(context, route.request);
 }
 
-// Videos go to an outside video host, which this local service does not have.
 api_response upload_video(service_context& context, const route_context& route)
 {
     require_participant(context, route);
-    throw api_error{503, "Video uploads are not available on this service."};
+    refuse_video_upload();
 }
 
 }  // namespace
 
 void add_dm_routes(router& routes, const context_ptr& context)
 {
-    const auto bind = [&](auto handler) {
-        return [context, handler](const route_context& route) { return handler(*context, route); };
-    };
+    const auto bind = context_binder(context);
     const std::string base = "/api/dm/conversations/{conversationId}";
     routes.add("GET", "/api/dm/conversations", bind(list_conversations));
     routes.add("POST", "/api/dm/conversations", bind(start_conversation));
     routes.add("GET", "/api/dm/users", bind(search_users));
     routes.add("GET", base + "/messages", bind(get_messages));
     routes.add("POST", base + "/messages", bind(send_message));
-    routes.add("POST", base + "/messages/upload-image", bind(upload_image), dm_image_max_bytes + form_overhead);
-    routes.add("POST", base + "/messages/upload-file", bind(upload_file), dm_file_max_bytes + form_overhead);
+    routes.add("POST", base + "/messages/upload-image", bind(upload_image),
+               attachment_limits::max_image_bytes + attachment_limits::form_overhead);
+    routes.add("POST", base + "/messages/upload-file", bind(upload_file),
+               attachment_limits::max_file_bytes + attachment_limits::form_overhead);
     routes.add("POST", base + "/messages/upload-video", bind(upload_video));
     routes.add("PUT", base + "/messages/{messageId}", bind(edit_message));
     routes.add("DELETE", base + "/messages/{messageId}", bind(delete_message));

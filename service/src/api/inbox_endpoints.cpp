@@ -1,15 +1,12 @@
+#include "api/channel_messages.hpp"
 #include "api/chat_access.hpp"
+#include "api/inbox_views.hpp"
 #include "api/json_input.hpp"
 #include "api/message_input.hpp"
-#include "api/message_views.hpp"
 #include "api/request_info.hpp"
 #include "api/routes.hpp"
-#include "api/views.hpp"
 #include "api_error.hpp"
 #include "store/inbox_store.hpp"
-#include "store/notification_store.hpp"
-
-#include <charconv>
 
 namespace cloverhub::api {
 
@@ -18,66 +15,13 @@ namespace {
 using context_ptr = std::shared_ptr<service_context>;
 using store::community_role;
 
-// How much of a message the thread list and notifications quote.
-constexpr std::size_t snippet_characters = 80;
 // Page sizes of the administrators' thread list.
 constexpr int default_thread_page_size = 20;
 constexpr int max_thread_page_size = 100;
+// Highest thread page number a request may ask for.
+constexpr int max_thread_page = 1'000'000;
 // Most members one broadcast may name.
 constexpr std::size_t max_broadcast_members = 1000;
-
-std::string thread_group(std::string_view id) { return "inbox-thread:" + std::string{id}; }
-std::string admin_group(std::string_view community_id) { return "inbox-admin:" + std::string{community_id}; }
-
-std::string snippet_of(std::string_view text)
-{
-    return character_count(text) > snippet_characters ? character_prefix(text, snippet_characters) + "..."
-                                                      : std::string{text};
-}
-
-nlohmann::json thread_json(service_context& context, const store::inbox_thread_record& thread)
-{
-    auto member = author_json(context, thread.member_id, 0);
-    member.erase("role");
-    return {{"id", thread.id},
-            {"communityId", thread.community_id},
-            {"member", member},
-            {"isReadByAdmin", thread.is_read_by_admin},
-            {"isReadByMember", thread.is_read_by_member},
-            {"lastMessageAt", thread.last_message_at ? nlohmann::json(iso_time(*thread.last_message_at))
-                                                     : nlohmann::json(nullptr)},
-            {"lastMessageSnippet", thread.last_message_snippet ? nlohmann::json(*thread.last_message_snippet)
-                                                               : nlohmann::json(nullptr)}};
-}
-
-nlohmann::json inbox_message_json(service_context& context, const store::inbox_thread_record& thread,
-                                  const store::inbox_message_record& message)
-{
-    const auto role = context.communities().role_of(thread.community_id, message.author_id).value_or(community_role::member);
-    return {{"id", message.id},
-            {"threadId", thread.id},
-            {"chatRoomId", "inbox_" + thread.community_id + "_" + thread.member_id},
-            {"communityId", thread.community_id},
-            {"author", author_json(context, message.author_id, static_cast<int>(role))},
-            {"content", message.content},
-            {"isBroadcast", message.is_broadcast},
-            {"createdAt", iso_time(message.created_at)}};
-}
-
-api_response message_page(service_context& context, const store::inbox_thread_record& thread,
-                          const route_context& route)
-{
-    const auto request = read_page_request(route.request);
-    const auto [messages, has_more] = store::inbox_store{context.db()}.page(thread.id, request.before_ms,
-                                                                            request.page_size);
-    auto list = nlohmann::json::array();
-    for (const auto& message : messages) list.push_back(inbox_message_json(context, thread, message));
-    return json_response(200, {{"success", true},
-                               {"messages", list},
-                               {"hasMore", has_more},
-                               {"oldestTimestamp", messages.empty() ? nlohmann::json(nullptr)
-                                                                    : nlohmann::json(iso_time(messages.front().created_at))}});
-}
 
 store::inbox_thread_record thread_of(service_context& context, const community_caller& admin, const route_context& route)
 {
@@ -96,21 +40,6 @@ std::vector<std::string> administrators(service_context& context, std::string_vi
         if (member.role >= static_cast<int>(community_role::admin)) ids.push_back(member.user_id);
     }
     return ids;
-}
-
-void notify(service_context& context, std::string_view user_id, const store::inbox_thread_record& thread,
-            const store::inbox_message_record& message, std::string_view title_suffix)
-{
-    const auto author = context.users().find_by_id(message.author_id);
-    const auto name = display_name(context, message.author_id);
-    const auto image = author->texts.find("profileImageUrl");
-    store::notification_store{context.db()}.add(
-        user_id,
-        {"inbox", name + std::string{title_suffix}, snippet_of(message.content),
-         image == author->texts.end() ? std::nullopt : std::optional<std::string>{image->second},
-         author->profile_color, initials_of(name), "inbox_" + thread.community_id + "_" + thread.member_id,
-         thread.community_id, message.id},
-        context.now_ms());
 }
 
 void announce_admin_unread(service_context& context, std::string_view community_id)
@@ -132,20 +61,8 @@ nlohmann::json deliver_to_member(service_context& context, const store::inbox_th
                                  nlohmann::json::array({json}));
     context.events().to_user(thread.member_id, "InboxMemberUnreadChanged",
                              nlohmann::json::array({thread.community_id, thread.id}));
-    notify(context, thread.member_id, thread, message, broadcast ? " (Broadcast)" : "");
+    notify_inbox(context, thread.member_id, thread, message, broadcast ? " (Broadcast)" : "");
     return json;
-}
-
-int read_positive(const api_request& request, std::string_view name, int fallback, int max)
-{
-    const auto text = query_parameter(request, name);
-    if (!text || text->empty()) return fallback;
-    int value = 0;
-    const auto result = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (result.ec != std::errc{} || result.ptr != text->data() + text->size() || value < 1) {
-        throw api_error{400, "The field '" + std::string{name} + "' must be a positive whole number."};
-    }
-    return std::min(value, max);
 }
 
 api_response list_threads(service_context& context, const route_context& route)
@@ -154,8 +71,9 @@ api_response list_threads(service_context& context, const route_context& route)
     store::inbox_filter filter;
     filter.search = trim(query_parameter(route.request, "search").value_or(""));
     filter.unread_only = query_parameter(route.request, "unreadOnly").value_or("") == "true";
-    filter.page = read_positive(route.request, "page", 1, 1'000'000);
-    filter.page_size = read_positive(route.request, "pageSize", default_thread_page_size, max_thread_page_size);
+    filter.page = positive_query_parameter(route.request, "page", 1, max_thread_page);
+    filter.page_size = positive_query_parameter(route.request, "pageSize", default_thread_page_size,
+                                                max_thread_page_size);
     store::inbox_store inbox{context.db()};
     const auto page = inbox.list(admin.community.id, filter);
     auto threads = nlohmann::json::array();
@@ -169,7 +87,7 @@ api_response list_threads(service_context& context, const route_context& route)
 api_response thread_messages(service_context& context, const route_context& route)
 {
     const auto admin = require_admin(context, route);
-    return message_page(context, thread_of(context, admin, route), route);
+    return thread_history(context, thread_of(context, admin, route), route);
 }
 
 api_response reply(service_context& context, const route_context& route)
@@ -178,7 +96,7 @@ api_response reply(service_context& context, const route_context& route)
     const auto thread = thread_of(context, admin, route);
     const auto content = read_text_content(route.request);
     const auto message = store::inbox_store{context.db()}.add_message(thread, admin.caller.user_id, content, false,
-                                                                      snippet_of(content), context.now_ms());
+                                                                      inbox_snippet(content), context.now_ms());
     const auto json = deliver_to_member(context, thread, message, false);
     announce_admin_unread(context, thread.community_id);
     return json_response(200, {{"success", true}, {"data", json}});
@@ -215,8 +133,8 @@ api_response broadcast(service_context& context, const route_context& route)
         store::transaction work{context.db()};
         for (const auto& member : recipients) {
             const auto thread = inbox.get_or_create(admin.community.id, member, context.now_ms());
-            sent.emplace_back(thread, inbox.add_message(thread, admin.caller.user_id, content, true, snippet_of(content),
-                                                        context.now_ms()));
+            sent.emplace_back(thread, inbox.add_message(thread, admin.caller.user_id, content, true,
+                                                        inbox_snippet(content), context.now_ms()));
         }
         work.commit();
     }
@@ -266,10 +184,9 @@ api_response my_messages(service_context& context, const route_context& route)
     const auto member = require_member(context, route);
     const auto thread = store::inbox_store{context.db()}.find_for_member(member.community.id, member.caller.user_id);
     if (!thread) {
-        return json_response(200, {{"success", true}, {"messages", nlohmann::json::array()}, {"hasMore", false},
-                                   {"oldestTimestamp", nullptr}});
+        return history_answer(nlohmann::json::array(), false, std::nullopt);
     }
-    return message_page(context, *thread, route);
+    return thread_history(context, *thread, route);
 }
 
 api_response send_my_message(service_context& context, const route_context& route)
@@ -283,13 +200,13 @@ api_response send_my_message(service_context& context, const route_context& rout
     }
     const auto thread = existing ? *existing : inbox.get_or_create(member.community.id, member.caller.user_id,
                                                                    context.now_ms());
-    const auto message = inbox.add_message(thread, member.caller.user_id, content, false, snippet_of(content),
+    const auto message = inbox.add_message(thread, member.caller.user_id, content, false, inbox_snippet(content),
                                            context.now_ms());
     const auto json = inbox_message_json(context, thread, message);
     context.events().to_audience({thread_group(thread.id), admin_group(thread.community_id)}, {},
                                  "InboxMessageReceived", nlohmann::json::array({json}));
     for (const auto& admin : administrators(context, thread.community_id)) {
-        if (admin != member.caller.user_id) notify(context, admin, thread, message, "");
+        if (admin != member.caller.user_id) notify_inbox(context, admin, thread, message, "");
     }
     announce_admin_unread(context, thread.community_id);
     return json_response(200, {{"success", true}, {"data", json}});
@@ -309,9 +226,7 @@ api_response mark_my_read(service_context& context, const route_context& route)
 
 void add_inbox_routes(router& routes, const context_ptr& context)
 {
-    const auto bind = [&](auto handler) {
-        return [context, handler](const route_context& route) { return handler(*context, route); };
-    };
+    const auto bind = context_binder(context);
     const std::string base = "/api/community/{communityId}/inbox";
     // Literal segments are registered before the {threadId} patterns so they win.
     routes.add("GET", base, bind(list_threads));

@@ -116,6 +116,13 @@ nlohmann::json author_json(service_context& context, std::string_view user_id, i
             {"role", role}};
 }
 
+nlohmann::json person_json(service_context& context, std::string_view user_id)
+{
+    auto person = author_json(context, user_id, 0);
+    person.erase("role");
+    return person;
+}
+
 std::string display_name(service_context& context, std::string_view user_id)
 {
     const auto user = context.users().find_by_id(user_id);
@@ -199,14 +206,7 @@ page_request read_page_request(const api_request& request)
         page.before_ms = parse_iso_time(*before);
         if (!page.before_ms) throw api_error{400, "The field 'before' must be an ISO 8601 time."};
     }
-    if (const auto size = query_parameter(request, "pageSize"); size && !size->empty()) {
-        int value = 0;
-        const auto result = std::from_chars(size->data(), size->data() + size->size(), value);
-        if (result.ec != std::errc{} || result.ptr != size->data() + size->size() || value < 1) {
-            throw api_error{400, "The field 'pageSize' must be a positive whole number."};
-        }
-        page.page_size = std::min(value, max_page_size);
-    }
+    page.page_size = positive_query_parameter(request, "pageSize", default_page_size, max_page_size);
     return page;
 }
 

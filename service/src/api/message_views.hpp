@@ -27,6 +27,9 @@ namespace cloverhub::api {
 /// The `MessageAuthor` of a user, with the given community role; an unknown user reads as "Unknown".
 [[nodiscard]] nlohmann::json author_json(service_context& context, std::string_view user_id, int role);
 
+/// The author shape of a user without a role, for people shown outside a community.
+[[nodiscard]] nlohmann::json person_json(service_context& context, std::string_view user_id);
+
 /// The user's first and last name separated by a blank, or "Unknown".
 [[nodiscard]] std::string display_name(service_context& context, std::string_view user_id);
 

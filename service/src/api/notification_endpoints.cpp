@@ -5,8 +5,6 @@
 #include "api_error.hpp"
 #include "store/notification_store.hpp"
 
-#include <charconv>
-
 namespace cloverhub::api {
 
 namespace {
@@ -42,14 +40,7 @@ nlohmann::json notification_json(const store::notification_record& record)
 api_response list(service_context& context, const route_context& route)
 {
     const auto caller = require_identity(context, route.request);
-    int page_size = default_page_size;
-    if (const auto size = query_parameter(route.request, "pageSize"); size && !size->empty()) {
-        const auto result = std::from_chars(size->data(), size->data() + size->size(), page_size);
-        if (result.ec != std::errc{} || result.ptr != size->data() + size->size() || page_size < 1) {
-            throw api_error{400, "The field 'pageSize' must be a positive whole number."};
-        }
-        page_size = std::min(page_size, max_page_size);
-    }
+    const auto page_size = positive_query_parameter(route.request, "pageSize", default_page_size, max_page_size);
     auto before = query_parameter(route.request, "before");
     if (before && before->empty()) before.reset();
     store::notification_store store{context.db()};
@@ -85,9 +76,7 @@ api_response mark_all_read(service_context& context, const route_context& route)
 
 void add_notification_routes(router& routes, const context_ptr& context)
 {
-    const auto bind = [&](auto handler) {
-        return [context, handler](const route_context& route) { return handler(*context, route); };
-    };
+    const auto bind = context_binder(context);
     routes.add("GET", "/api/notifications", bind(list));
     routes.add("PATCH", "/api/notifications/read-all", bind(mark_all_read));
     routes.add("PATCH", "/api/notifications/{notificationId}/read", bind(mark_read));

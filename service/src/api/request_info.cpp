@@ -1,6 +1,11 @@
 #include "api/request_info.hpp"
 
+#include "api_error.hpp"
+
 #include <boost/asio/ip/address.hpp>
+
+#include <algorithm>
+#include <charconv>
 
 namespace cloverhub::api {
 
@@ -94,6 +99,18 @@ std::optional<std::string> query_parameter(const api_request& request, std::stri
         query.remove_prefix(amp + 1);
     }
     return std::nullopt;
+}
+
+int positive_query_parameter(const api_request& request, std::string_view name, int fallback, int max)
+{
+    const auto text = query_parameter(request, name);
+    if (!text || text->empty()) return fallback;
+    int value = 0;
+    const auto result = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (result.ec != std::errc{} || result.ptr != text->data() + text->size() || value < 1) {
+        throw api_error{400, "The field '" + std::string{name} + "' must be a positive whole number."};
+    }
+    return std::min(value, max);
 }
 
 std::optional<std::string> decode_segment(std::string_view segment)

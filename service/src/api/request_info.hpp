@@ -13,6 +13,10 @@ namespace cloverhub::api {
 [[nodiscard]] std::optional<std::string> query_parameter(const api_request& request,
                                                          std::string_view name);
 
+/// Reads a whole-number query parameter of at least 1, capped at max; fallback when it is absent or
+/// empty. Throws api_error 400 naming the field when it is anything else.
+[[nodiscard]] int positive_query_parameter(const api_request& request, std::string_view name, int fallback, int max);
+
 /// Percent-decodes a path segment; nothing when it holds a broken escape or a NUL.
 [[nodiscard]] std::optional<std::string> decode_segment(std::string_view segment);
 

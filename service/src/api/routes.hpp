@@ -9,6 +9,15 @@
 // handler keeps the context alive through its own shared pointer.
 namespace cloverhub::api {
 
+/// Returns a function that turns a handler of (service_context&, const route_context&) into a
+/// route handler, which holds its own reference to the context.
+[[nodiscard]] inline auto context_binder(std::shared_ptr<service_context> context)
+{
+    return [context = std::move(context)](auto handler) -> route_handler {
+        return [context, handler](const route_context& route) { return handler(*context, route); };
+    };
+}
+
 /// Registers every API endpoint under /api.
 void add_api_routes(router& routes, const std::shared_ptr<service_context>& context);
 

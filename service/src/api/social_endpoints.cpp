@@ -220,9 +220,7 @@ api_response update_email_preferences(service_context& context, const route_cont
 
 void add_social_routes(router& routes, const context_ptr& context)
 {
-    const auto bind = [&](auto handler) {
-        return [context, handler](const route_context& route) { return handler(*context, route); };
-    };
+    const auto bind = context_binder(context);
     routes.add("GET", "/api/public/profiles/by-id/{userId}", bind(profile_by_id));
     routes.add("GET", "/api/public/profiles/{username}", bind(profile_by_username));
     routes.add("POST", "/api/follows/{userId}", bind(follow));

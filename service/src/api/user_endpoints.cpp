@@ -175,9 +175,7 @@ api_response delete_account(service_context& context, const route_context& route
 
 void add_user_routes(router& routes, const context_ptr& context)
 {
-    const auto bind = [&](auto handler) {
-        return [context, handler](const route_context& route) { return handler(*context, route); };
-    };
+    const auto bind = context_binder(context);
     routes.add("GET", "/api/user/profile", bind(get_profile));
     routes.add("PUT", "/api/user/profile", bind(update_profile));
     routes.add("GET", "/api/user/check-username/{username}", bind(check_username));

@@ -1,10 +1,13 @@
 #include "store/chat_room_store.hpp"
 
 #include "security/random.hpp"
+#include "store/read_marks.hpp"
 
 namespace cloverhub::store {
 
 namespace {
+
+constexpr read_mark_table room_reads{"room", "chat_room_reads", "room_id"};
 
 constexpr std::string_view room_columns =
     "r.id, r.community_id, r.group_id, r.name, r.description, r.is_active, r.is_admin_only, r.is_free, "
@@ -188,20 +191,12 @@ std::optional<std::int64_t> chat_room_store::last_read(std::string_view room_id,
 
 void chat_room_store::mark_read(std::string_view room_id, std::string_view user_id, std::int64_t at_ms)
 {
-    auto upsert = db_.prepare(
-        "INSERT INTO chat_room_reads (room_id, user_id, last_read_at) VALUES (?, ?, ?) "
-        "ON CONFLICT (room_id, user_id) DO UPDATE SET last_read_at = MAX(last_read_at, excluded.last_read_at)");
-    upsert.bind(1, room_id).bind(2, user_id).bind(3, at_ms).run();
+    read_marks{db_, room_reads}.mark(room_id, user_id, at_ms);
 }
 
 bool chat_room_store::has_unread(std::string_view room_id, std::string_view user_id)
 {
-    auto row = db_.prepare(
-        "SELECT EXISTS (SELECT 1 FROM messages m WHERE m.channel_kind = 'room' AND m.channel_id = ?1 "
-        "AND m.author_id <> ?2 AND m.deleted_at IS NULL AND m.created_at > "
-        "COALESCE((SELECT last_read_at FROM chat_room_reads WHERE room_id = ?1 AND user_id = ?2), -1))");
-    row.bind(1, room_id).bind(2, user_id);
-    return row.step() && row.integer(0) != 0;
+    return read_marks{db_, room_reads}.has_unread(room_id, user_id);
 }
 
 bool chat_room_store::notifications_enabled(std::string_view room_id, std::string_view user_id)
@@ -238,12 +233,7 @@ std::vector<community_member_record> chat_room_store::members(std::string_view c
                                                               std::string_view search, int limit)
 {
     // The search text is matched literally: LIKE's wildcards in it are escaped.
-    std::string pattern;
-    for (const char c : search) {
-        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
-        pattern += c;
-    }
-    pattern += '%';
+    const auto pattern = escape_like(search) + "%";
     auto rows = db_.prepare(
         "SELECT m.user_id, m.role, u.first_name, u.last_name, u.profile_image_url, u.profile_color "
         "FROM community_members m JOIN users u ON u.id = m.user_id WHERE m.community_id = ? "

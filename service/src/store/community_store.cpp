@@ -22,12 +22,7 @@ std::string select_columns()
         "COALESCE(NULLIF(u.display_name, ''), u.first_name || ' ' || u.last_name), "
         "c.comments_enabled, c.custom_domain_verified, c.support_inbox_enabled, c.created_at, "
         "(SELECT COUNT(*) FROM community_members m WHERE m.community_id = c.id)";
-    for (const auto& field : community_text_fields) {
-        columns.append(", c.").append(field.column);
-    }
-    for (const auto& field : social_fields) {
-        columns.append(", c.").append(field.column);
-    }
+    append_text_columns(columns, "c.", community_text_fields);
     return columns;
 }
 
@@ -37,33 +32,8 @@ community_record read_community(const statement& row)
                                row.text(4), row.text(5), row.text(6), row.integer(7) != 0,
                                row.integer(8) != 0, row.integer(9) != 0, row.integer(10),
                                row.integer(11), {}};
-    int column = fixed_columns;
-    for (const auto& field : community_text_fields) {
-        if (auto value = row.optional_text(column++)) {
-            community.texts.emplace(field.json_name, std::move(*value));
-        }
-    }
-    for (const auto& field : social_fields) {
-        if (auto value = row.optional_text(column++)) {
-            community.texts.emplace(field.json_name, std::move(*value));
-        }
-    }
+    read_text_columns(row, fixed_columns, community_text_fields, community.texts);
     return community;
-}
-
-std::optional<std::string_view> column_for(std::string_view json_name)
-{
-    for (const auto& field : community_text_fields) {
-        if (field.json_name == json_name) {
-            return field.column;
-        }
-    }
-    for (const auto& field : social_fields) {
-        if (field.json_name == json_name) {
-            return field.column;
-        }
-    }
-    return std::nullopt;
 }
 
 // Slugs that would be shadowed by the literal paths under /api/community.
@@ -280,7 +250,7 @@ void community_store::update(std::string_view id, const community_update& update
     if (update.description) text("description", update.description);
     if (update.category) text("category", update.category);
     for (const auto& [name, value] : update.texts) {
-        if (const auto column = column_for(name)) {
+        if (const auto column = text_column_for(community_text_fields, name)) {
             text(*column, value);
         }
     }

@@ -1,10 +1,13 @@
 #include "store/dm_store.hpp"
 
 #include "security/random.hpp"
+#include "store/read_marks.hpp"
 
 namespace cloverhub::store {
 
 namespace {
+
+constexpr read_mark_table dm_reads{"dm", "dm_reads", "conversation_id"};
 
 constexpr std::string_view conversation_columns =
     "c.id, c.first_user_id, c.second_user_id, c.created_at, "
@@ -61,20 +64,12 @@ std::vector<conversation_record> dm_store::for_user(std::string_view user_id)
 
 void dm_store::mark_read(std::string_view conversation_id, std::string_view user_id, std::int64_t at_ms)
 {
-    auto upsert = db_.prepare(
-        "INSERT INTO dm_reads (conversation_id, user_id, last_read_at) VALUES (?, ?, ?) "
-        "ON CONFLICT (conversation_id, user_id) DO UPDATE SET last_read_at = MAX(last_read_at, excluded.last_read_at)");
-    upsert.bind(1, conversation_id).bind(2, user_id).bind(3, at_ms).run();
+    read_marks{db_, dm_reads}.mark(conversation_id, user_id, at_ms);
 }
 
 bool dm_store::has_unread(std::string_view conversation_id, std::string_view user_id)
 {
-    auto row = db_.prepare(
-        "SELECT EXISTS (SELECT 1 FROM messages m WHERE m.channel_kind = 'dm' AND m.channel_id = ?1 "
-        "AND m.author_id <> ?2 AND m.deleted_at IS NULL AND m.created_at > "
-        "COALESCE((SELECT last_read_at FROM dm_reads WHERE conversation_id = ?1 AND user_id = ?2), -1))");
-    row.bind(1, conversation_id).bind(2, user_id);
-    return row.step() && row.integer(0) != 0;
+    return read_marks{db_, dm_reads}.has_unread(conversation_id, user_id);
 }
 
 }  // namespace cloverhub::store

@@ -60,11 +60,7 @@ inbox_thread_page inbox_store::list(std::string_view community_id, const inbox_f
 {
     // The search text is matched literally: LIKE's wildcards in it are escaped.
     std::string pattern = "%";
-    for (const char c : filter.search) {
-        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
-        pattern += c;
-    }
-    pattern += '%';
+    pattern.append(escape_like(filter.search)).append("%");
     const std::string where =
         " FROM inbox_threads t JOIN users u ON u.id = t.member_id WHERE t.community_id = ?1 "
         "AND (?2 = 0 OR t.is_read_by_admin = 0) AND (?3 = '%%' OR u.first_name LIKE ?3 ESCAPE '\\' "

@@ -106,6 +106,16 @@ bool statement::is_null(int column) const
     return sqlite3_column_type(handle_, column) == SQLITE_NULL;
 }
 
+std::string escape_like(std::string_view text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '%' || c == '_' || c == '\\') escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
 void statement::check(int code, std::string_view action) const
 {
     if (code != SQLITE_OK) {

@@ -60,4 +60,8 @@ private:
     bool* in_use_;
 };
 
+/// Escapes LIKE's wildcards and the escape character itself, for a pattern with ESCAPE '\', so
+/// that the text is matched literally.
+[[nodiscard]] std::string escape_like(std::string_view text);
+
 }  // namespace cloverhub::store

@@ -1,9 +1,19 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace cloverhub::store {
+
+class statement;
+
+/// Optional texts of a record keyed by their JSON member name; a missing key means no value.
+using text_values = std::map<std::string, std::string, std::less<>>;
 
 /// An optional text member of a record: its JSON name and the column that holds it.
 ///
@@ -51,5 +61,16 @@ inline constexpr std::array community_text_fields{
     text_field{"defaultTheme", "default_theme"},
     text_field{"supportInboxLabel", "support_inbox_label"},
 };
+
+/// Appends ", " and the prefixed column of each of the record's own text fields, then of the social links.
+void append_text_columns(std::string& columns, std::string_view prefix, std::span<const text_field> own);
+
+/// Reads the columns that append_text_columns listed, from first_column on; a null leaves its member out.
+void read_text_columns(const statement& row, int first_column, std::span<const text_field> own,
+                       text_values& values);
+
+/// The column of a JSON member among the record's own text fields and the social links.
+[[nodiscard]] std::optional<std::string_view> text_column_for(std::span<const text_field> own,
+                                                              std::string_view json_name);
 
 }  // namespace cloverhub::store

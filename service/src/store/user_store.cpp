@@ -16,12 +16,7 @@ std::string select_columns()
     std::string columns =
         "id, email, password_hash, first_name, last_name, profile_color, theme_preference, "
         "master_access, email_confirmed, created_at";
-    for (const auto& field : user_text_fields) {
-        columns.append(", ").append(field.column);
-    }
-    for (const auto& field : social_fields) {
-        columns.append(", ").append(field.column);
-    }
+    append_text_columns(columns, "", user_text_fields);
     return columns;
 }
 
@@ -30,33 +25,8 @@ user_record read_user(const statement& row)
     user_record user{row.text(0), row.text(1), row.text(2), row.text(3), row.text(4),
                      row.text(5), row.text(6), row.integer(7) != 0, row.integer(8) != 0,
                      row.integer(9), {}};
-    int column = fixed_columns;
-    for (const auto& field : user_text_fields) {
-        if (auto value = row.optional_text(column++)) {
-            user.texts.emplace(field.json_name, std::move(*value));
-        }
-    }
-    for (const auto& field : social_fields) {
-        if (auto value = row.optional_text(column++)) {
-            user.texts.emplace(field.json_name, std::move(*value));
-        }
-    }
+    read_text_columns(row, fixed_columns, user_text_fields, user.texts);
     return user;
-}
-
-std::optional<std::string_view> column_for(std::string_view json_name)
-{
-    for (const auto& field : user_text_fields) {
-        if (field.json_name == json_name) {
-            return field.column;
-        }
-    }
-    for (const auto& field : social_fields) {
-        if (field.json_name == json_name) {
-            return field.column;
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -117,7 +87,7 @@ void user_store::update_profile(std::string_view id, const profile_update& updat
     if (update.profile_color) assign("profile_color", update.profile_color);
     if (update.theme_preference) assign("theme_preference", update.theme_preference);
     for (const auto& [name, value] : update.texts) {
-        if (const auto column = column_for(name)) {
+        if (const auto column = text_column_for(user_text_fields, name)) {
             assign(*column, value);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/database.hpp"
+#include "store/text_fields.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -10,9 +11,6 @@
 #include <string_view>
 
 namespace cloverhub::store {
-
-/// Optional texts of a record keyed by their JSON member name; a missing key means no value.
-using text_values = std::map<std::string, std::string, std::less<>>;
 
 /// A user account as stored.
 struct user_record {
