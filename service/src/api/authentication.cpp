@@ -33,7 +33,7 @@ std::optional<identity> identify(service_context& context, std::string_view toke
     if (!claims || !context.sessions().is_active(claims->session_id, now)) {
         return std::nullopt;
     }
-    return identity{claims->user_id, claims->session_id};
+    return identity{claims->user_id, claims->session_id, claims->expires_at_ms};
 }
 
 identity require_identity(service_context& context, const api_request& request)

@@ -3,6 +3,7 @@
 #include "api_message.hpp"
 #include "service_context.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ namespace cloverhub::api {
 struct identity {
     std::string user_id;
     std::string session_id;
+    /// When the access token that proved it expires, in milliseconds since 1970, UTC.
+    std::int64_t expires_at_ms = 0;
 };
 
 /// Returns who an access token belongs to, or nothing when it is forged, expired or its session has ended.

@@ -11,12 +11,13 @@ namespace cloverhub::hub {
 
 namespace {
 
-constexpr std::string_view bearer_prefix = "Bearer ";
-
+// Only what the checks below read: the target and the bearer header.
 api_request header_view(const boost::beast::http::request<boost::beast::http::string_body>& request) {
     api_request view;
     view.method = std::string(request.method_string());
     view.target = std::string(request.target());
+    const auto authorization = request.find(boost::beast::http::field::authorization);
+    if (authorization != request.end()) view.headers.emplace_back("Authorization", std::string(authorization->value()));
     return view;
 }
 
@@ -43,14 +44,10 @@ std::optional<api_response> hub_gateway::try_upgrade(
 
     // Browsers cannot set headers on a WebSocket, so their access token travels in the query;
     // other clients send the usual bearer header.
-    auto token = api::query_parameter(view, "access_token");
-    const std::string_view authorization = request[boost::beast::http::field::authorization];
-    if (!token && authorization.starts_with(bearer_prefix)) token = std::string(authorization.substr(bearer_prefix.size()));
-    const auto connection_token = api::query_parameter(view, "id");
-    const auto caller = token ? api::identify(context_, *token) : std::nullopt;
+    const auto query_token = api::query_parameter(view, "access_token");
+    const auto caller = query_token ? api::identify(context_, *query_token) : api::optional_identity(context_, view);
     if (!caller) return error_response(401, "Sign in to connect");
-    const auto claims = context_.tokens().verify(*token, context_.now_ms());
-    if (!claims) return error_response(401, "Sign in to connect");
+    const auto connection_token = api::query_parameter(view, "id");
     const auto now = chat_hub::clock::now();
     if (!connection_token || !hub_.can_attach(*connection_token, caller->user_id, now)) {
         return error_response(404, "No connection with this id");
@@ -59,7 +56,7 @@ std::optional<api_response> hub_gateway::try_upgrade(
     auto session = std::make_shared<websocket_session>(std::move(stream), hub_, shared_from_this(),
                                                        std::chrono::seconds(context_.options().hub_ping_seconds));
     const auto connection_id = hub_.attach(*connection_token, caller->user_id, session, now);
-    const auto expiry = std::chrono::system_clock::time_point(std::chrono::milliseconds(claims->expires_at_ms));
+    const auto expiry = std::chrono::system_clock::time_point(std::chrono::milliseconds(caller->expires_at_ms));
     session->run(std::move(request), *connection_id, expiry);
     return std::nullopt;
 }
