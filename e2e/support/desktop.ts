@@ -1,8 +1,10 @@
 import { Builder } from 'selenium-webdriver';
 import type { WebDriver } from 'selenium-webdriver';
+import { execFile } from 'node:child_process';
 import { chmodSync, mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
+import { promisify } from 'node:util';
 import { paths } from './paths.ts';
 import { freePort, startProcess } from './processes.ts';
 
@@ -89,4 +91,13 @@ async function waitForStatus(url: string): Promise<void> {
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
   throw new Error(`WebKitWebDriver did not answer at ${url}`);
+}
+
+/**
+ * Presses a key combination ("ctrl+w") on the display as a keyboard would: the window that has
+ * the focus receives it through the X server, so the toolkit's own shortcuts see it.
+ */
+export async function pressKeys(display: string, combination: string): Promise<void> {
+  const helper = resolve(paths.host, '..', 'press_keys');
+  await promisify(execFile)(helper, [combination], { env: { ...process.env, DISPLAY: display } });
 }

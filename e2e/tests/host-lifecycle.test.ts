@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { once } from 'node:events';
 import type { ChildProcess } from 'node:child_process';
 import { startDisplay } from '../support/display.ts';
-import { desktopEnv } from '../support/desktop.ts';
+import { desktopEnv, pressKeys } from '../support/desktop.ts';
 import { busCall, FakeDesktopServices } from '../support/desktop-services.ts';
 import { paths } from '../support/paths.ts';
 import { startProcess, stopAll, stopProcess, waitForOutput } from '../support/processes.ts';
@@ -88,5 +88,25 @@ describe('desktop host lifecycle without a tray host', () => {
     await new Promise((resolve) => setTimeout(resolve, 500));
     assert.equal(host.exitCode, null);
     await stopProcess(host);
+  });
+});
+
+describe('closing the window with Ctrl+W', () => {
+  after(stopAll);
+
+  it('ends the process with 0 and no toolkit complaint, every time', async () => {
+    const { display } = await startDisplay();
+    await FakeDesktopServices.start();
+    // Tearing down after the window is gone went wrong only some of the time.
+    for (let run = 1; run <= 4; run++) {
+      const host = startProcess(paths.host, [], { env: { ...desktopEnv(display).env, CLOVERHUB_PAINT_PROBE: '1' } });
+      let errors = '';
+      host.stderr!.on('data', (chunk: Buffer) => (errors += chunk.toString()));
+      await waitForOutput(host, host.stdout, /first-paint/, 'the host');
+      await pressKeys(display, 'ctrl+w');
+      const code = await exitCode(host);
+      assert.equal(code, 0, `run ${run} ended with ${code ?? host.signalCode}:\n${errors}`);
+      assert.doesNotMatch(errors, /CRITICAL/, `run ${run}`);
+    }
   });
 });

@@ -48,18 +48,30 @@ void CommandReply::reject(const std::string& message) {
 }
 
 CommandChannel::CommandChannel(WebKitUserContentManager* manager, Dispatcher dispatcher)
-    : manager_(manager), dispatcher_(std::move(dispatcher)) {
+    : manager_(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager))), dispatcher_(std::move(dispatcher)) {
     // The handler lives in an isolated world that only our relay script enters, and that script
     // runs in the main frame alone; a frame of another origin therefore has no way to reach it.
-    webkit_user_content_manager_register_script_message_handler_with_reply(manager_, kHandler.c_str(),
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager_.get(), kHandler.c_str(),
                                                                            kWorld.c_str());
-    g_signal_connect(manager_, ("script-message-with-reply-received::" + kHandler).c_str(), G_CALLBACK(on_message),
-                     this);
-    add_script(manager_, page_bridge_script(), nullptr);
-    add_script(manager_, relay_script(), kWorld.c_str());
+    g_signal_connect(manager_.get(), ("script-message-with-reply-received::" + kHandler).c_str(),
+                     G_CALLBACK(on_message), this);
+    add_script(manager_.get(), page_bridge_script(), nullptr);
+    add_script(manager_.get(), relay_script(), kWorld.c_str());
 }
 
-CommandChannel::~CommandChannel() { g_signal_handlers_disconnect_by_data(manager_, this); }
+CommandChannel::~CommandChannel() {
+    // The manager is our own reference, so it is still alive here even when the window and its
+    // web view went first.
+    g_signal_handlers_disconnect_by_data(manager_.get(), this);
+    if (view_) g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+}
+
+void CommandChannel::attach(WebKitWebView* view) {
+    if (view_) g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+    view_ = view;
+    // The view goes with the window; events sent after that find no page instead of a freed one.
+    g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+}
 
 gboolean CommandChannel::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                     gpointer self) {

@@ -49,8 +49,9 @@ public:
     CommandChannel(const CommandChannel&) = delete;
     CommandChannel& operator=(const CommandChannel&) = delete;
 
-    /// The web view whose page is checked and receives events; set once it exists.
-    void attach(WebKitWebView* view) { view_ = view; }
+    /// The web view whose page is checked and receives events; set once it exists. The view is
+    /// not kept alive: once it is gone, messages find no page and events go nowhere.
+    void attach(WebKitWebView* view);
 
     /// Sends an event to the listeners the page has registered now; nothing is queued.
     void emit(const std::string& event, const nlohmann::json& payload);
@@ -59,7 +60,7 @@ private:
     static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                gpointer self);
 
-    WebKitUserContentManager* manager_;
+    GObjectPtr<WebKitUserContentManager> manager_;
     Dispatcher dispatcher_;
     WebKitWebView* view_ = nullptr;
 };
