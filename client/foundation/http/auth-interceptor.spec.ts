@@ -170,6 +170,45 @@ describe('authInterceptor', () => {
     expect(backend.expectOne(API + '/auth/refresh').request.body).toEqual({ refreshToken: 'refresh-2' });
   });
 
+  it('finishes a renewal whose first caller left, repeats the waiting request and renews again for a later 401', async () => {
+    const { http, backend, auth } = await setUp();
+    // The first caller is a guard that a later navigation abandons while the renewal is out.
+    const abandoned = http.get(API + '/a').subscribe();
+    const waiting = call(http, '/b');
+    backend.expectOne(API + '/a').flush({}, UNAUTHORIZED);
+    backend.expectOne(API + '/b').flush({}, UNAUTHORIZED);
+    const renewal = backend.expectOne(API + '/auth/refresh');
+    abandoned.unsubscribe();
+
+    expect(renewal.cancelled).toBe(false);
+    renewal.flush({ success: true, token: 'access-2', refreshToken: 'refresh-2' });
+    const repeat = backend.expectOne(API + '/b');
+    expect(bearer(repeat)).toBe('Bearer access-2');
+    repeat.flush({ success: true });
+    expect(waiting.value).toEqual({ success: true });
+    expect([auth.getToken(), auth.getRefreshToken()]).toEqual(['access-2', 'refresh-2']);
+
+    const later = call(http, '/c');
+    backend.expectOne(API + '/c').flush({}, UNAUTHORIZED);
+    const second = backend.expectOne(API + '/auth/refresh');
+    expect(second.request.body).toEqual({ refreshToken: 'refresh-2' });
+    second.flush({ success: true, token: 'access-3', refreshToken: 'refresh-3' });
+    backend.expectOne(API + '/c').flush({ success: true });
+    expect(later.value).toEqual({ success: true });
+  });
+
+  it('drops a renewed pair that arrives after the session ended', async () => {
+    const { http, backend, auth } = await setUp();
+    const outcome = call(http, '/a');
+    backend.expectOne(API + '/a').flush({}, UNAUTHORIZED);
+    const renewal = backend.expectOne(API + '/auth/refresh');
+    await auth.logout();
+    renewal.flush({ success: true, token: 'access-2', refreshToken: 'refresh-2' });
+    await settle();
+    expect([auth.getToken(), auth.getRefreshToken()]).toEqual([null, null]);
+    expect(outcome.error?.status).toBe(401);
+  });
+
   it('signs out at once, without a renewal, when no refresh token is stored', async () => {
     const { http, backend, auth, router } = await setUp({ refreshToken: null });
     const outcome = call(http, '/community/mine');

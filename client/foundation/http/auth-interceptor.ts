@@ -32,7 +32,7 @@ function withBearer(request: HttpRequest<unknown>, token: string): HttpRequest<u
   return request.clone({ setHeaders: { Authorization: `Bearer ${token}` } });
 }
 
-/** The 401 handling of one request; the shared state makes it single-flight across requests. */
+/** The 401 handling of one request; `TokenRenewal` makes it single-flight across requests. */
 class Renewal {
   constructor(
     private readonly auth: AuthService,
@@ -42,32 +42,23 @@ class Renewal {
   ) {}
 
   handle(request: HttpRequest<unknown>, failure: HttpErrorResponse): Observable<HttpEvent<unknown>> {
-    if (this.renewal.inFlight) return this.waitForRenewal(request, failure);
-
-    const refreshToken = this.auth.getRefreshToken();
-    if (!refreshToken) {
-      this.renewal.markImpossible();
-      return this.endSessionThenFail(failure);
-    }
-
-    return this.renewal.start(refreshToken).pipe(
+    // Only the request that starts the renewal ends the session or reports the outage; the
+    // others joining it give their callers their own 401.
+    const starts = !this.renewal.inFlight;
+    return this.renewal.renew().pipe(
       switchMap((outcome) => {
         switch (outcome.kind) {
           case 'renewed':
             return this.next(withBearer(request, outcome.token));
           case 'refused':
-            return this.endSessionThenFail(outcome.error ?? failure);
+            return starts ? this.endSessionThenFail(outcome.error ?? failure) : throwError(() => failure);
           case 'failed':
-            return throwError(() => outcome.error);
+            return throwError(() => (starts ? outcome.error : failure));
+          case 'session-ended':
+            return throwError(() => failure);
         }
       }),
     );
-  }
-
-  private waitForRenewal(request: HttpRequest<unknown>, failure: HttpErrorResponse): Observable<HttpEvent<unknown>> {
-    return this.renewal
-      .current()
-      .pipe(switchMap((token) => (token === '' ? throwError(() => failure) : this.next(withBearer(request, token)))));
   }
 
   private endSessionThenFail(error: unknown): Observable<never> {

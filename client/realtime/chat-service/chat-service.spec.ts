@@ -372,6 +372,24 @@ describe('ChatService', () => {
       backend.verify();
     });
 
+    it('reconnects with the new token after a renewal whose REST caller left before the answer', async () => {
+      vi.useFakeTimers();
+      const { chat, hub, backend, http } = setUp();
+      await chat.start();
+      const abandoned = http.get(`${API}/notifications`).subscribe();
+      backend.expectOne(`${API}/notifications`).flush({}, { status: 401, statusText: 'Unauthorized' });
+      const renewal = backend.expectOne(`${API}/auth/refresh`);
+      abandoned.unsubscribe();
+      hub.current.close();
+      await vi.advanceTimersByTimeAsync(5000);
+      renewal.flush({ success: true, token: 'access-2', refreshToken: 'refresh-2' });
+      await vi.advanceTimersByTimeAsync(0);
+      expect(hub.links.length).toBe(2);
+      expect(chat.isConnected()).toBe(true);
+      expect(hub.current.settings.accessTokenFactory()).toBe('access-2');
+      backend.verify();
+    });
+
     it('only warns when the refresh fails, keeping the tokens and the session', async () => {
       const { chat, hub, auth, backend, console } = setUp();
       await chat.start();

@@ -317,21 +317,13 @@ export class ChatService {
 
   /**
    * Renews the token pair before a reconnect so that the next negotiation presents a valid
-   * token. It shares the HTTP pipeline's renewal in flight, or starts the one renewal itself;
+   * token. It joins the HTTP pipeline's renewal in flight, or starts the one renewal itself;
    * a failure only warns and leaves the stored tokens and the session as they are.
    */
   private async refreshTokenQuietly(): Promise<void> {
-    const refreshToken = this.auth.getRefreshToken();
-    if (!refreshToken) return;
-    let renewed: boolean;
-    try {
-      renewed = this.renewal.inFlight
-        ? (await firstValueFrom(this.renewal.current())) !== ''
-        : (await firstValueFrom(this.renewal.start(refreshToken))).kind === 'renewed';
-    } catch {
-      renewed = false;
-    }
-    if (!renewed) console.warn('[SignalR] Token refresh failed before reconnect');
+    if (!this.renewal.inFlight && !this.auth.getRefreshToken()) return;
+    const outcome = await firstValueFrom(this.renewal.renew());
+    if (outcome.kind !== 'renewed') console.warn('[SignalR] Token refresh failed before reconnect');
   }
 
   private async rejoinGroups(): Promise<void> {
