@@ -190,6 +190,38 @@ describe('ChatService', () => {
       expect(hub.current.invoked).toEqual(['JoinRoom r1', 'JoinRoom r2', 'JoinRoom r2']);
     });
 
+    it.each<[string, (chat: ChatService) => Promise<void>, string]>([
+      ['direct-message conversation', (chat) => chat.joinDmConversation('g1'), 'JoinDmConversation'],
+      ['inbox thread', (chat) => chat.joinInboxThread('g1'), 'JoinInboxThread'],
+      ['administrators\' inbox group', (chat) => chat.joinInboxAdmin('g1'), 'JoinInboxAdmin'],
+    ])('forgets a remembered %s whose rejoin the hub refused, so a later join asks again', async (_kind, join, method) => {
+      const { chat, hub } = setUp();
+      await chat.start();
+      hub.current.drop();
+      await join(chat);
+      hub.current.failingMethods.add(method);
+      hub.current.reconnect();
+      await settle();
+      hub.current.failingMethods.clear();
+      await join(chat);
+      expect(hub.current.invoked).toEqual([`${method} g1`, `${method} g1`]);
+    });
+
+    it('keeps a group whose rejoin was lost with its connection, so the next rejoin asks again', async () => {
+      const { chat, hub } = setUp();
+      await chat.start();
+      hub.current.drop();
+      await chat.joinInboxThread('t1');
+      hub.current.failingMethods.add('JoinInboxThread');
+      hub.current.reconnect();
+      hub.current.drop();
+      await settle();
+      hub.current.failingMethods.clear();
+      hub.current.reconnect();
+      await settle();
+      expect(hub.current.invoked).toEqual(['JoinInboxThread t1', 'JoinInboxThread t1']);
+    });
+
     it('rejoins communities, rooms, conversations, threads and admin groups in that order, going on past a failure', async () => {
       const { chat, hub, console } = setUp();
       await chat.start();

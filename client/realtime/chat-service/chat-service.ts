@@ -342,6 +342,7 @@ export class ChatService {
           await connection.invoke(kind.join, groupId);
         } catch (error) {
           console.error(`[SignalR] ${kind.rejoinFailure}`, error);
+          this.afterFailedJoin(connection, groups, groupId);
         }
       }
     }
@@ -360,7 +361,17 @@ export class ChatService {
       groups.add(groupId);
     } catch (error) {
       console.error(`[SignalR] ${kind.join} failed:`, error);
+      this.afterFailedJoin(connection, groups, groupId);
     }
+  }
+
+  /**
+   * Forgets a group whose join the hub refused, or the skip of remembered groups would turn
+   * every later join of it away. Only a connection that is still up has refused: a join lost
+   * with its connection changes nothing, so a remembered group is asked for after the next connect.
+   */
+  private afterFailedJoin(connection: HubLink, groups: Set<string>, groupId: string): void {
+    if (this.connection === connection && this._isConnected()) groups.delete(groupId);
   }
 
   private async leave(kind: GroupKind, groups: Set<string>, groupId: string): Promise<void> {
