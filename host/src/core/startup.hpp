@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "platform/platform.hpp"
+#include "core/platform.hpp"
 
 namespace cloverhub {
 

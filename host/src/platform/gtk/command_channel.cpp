@@ -26,14 +26,14 @@ void add_script(WebKitUserContentManager* manager, std::string_view source, cons
 
 }  // namespace
 
-CommandReply::CommandReply(WebKitScriptMessageReply* reply, JSCContext* context, std::string command)
+WebKitCommandReply::WebKitCommandReply(WebKitScriptMessageReply* reply, JSCContext* context, std::string command)
     : reply_(webkit_script_message_reply_ref(reply)),
       context_(JSC_CONTEXT(g_object_ref(context))),
       command_(std::move(command)) {}
 
-CommandReply::~CommandReply() { reject("the desktop host dropped " + command_); }
+WebKitCommandReply::~WebKitCommandReply() { reject("the desktop host dropped " + command_); }
 
-void CommandReply::resolve(const nlohmann::json& value) {
+void WebKitCommandReply::resolve(const nlohmann::json& value) {
     if (!reply_) return;
     const std::string text = json_text(value);
     GObjectPtr<JSCValue> result(jsc_value_new_from_json(context_.get(), text.c_str()));
@@ -41,7 +41,7 @@ void CommandReply::resolve(const nlohmann::json& value) {
     webkit_script_message_reply_unref(std::exchange(reply_, nullptr));
 }
 
-void CommandReply::reject(const std::string& message) {
+void WebKitCommandReply::reject(const std::string& message) {
     if (!reply_) return;
     webkit_script_message_reply_return_error_message(reply_, message.c_str());
     webkit_script_message_reply_unref(std::exchange(reply_, nullptr));
@@ -91,7 +91,8 @@ gboolean CommandChannel::on_message(WebKitUserContentManager*, JSCValue* value, 
         webkit_script_message_reply_return_error_message(reply, command.error().c_str());
         return TRUE;
     }
-    auto answer = std::make_shared<CommandReply>(reply, jsc_value_get_context(value), std::string(command->name));
+    auto answer =
+        std::make_shared<WebKitCommandReply>(reply, jsc_value_get_context(value), std::string(command->name));
     // A callback from WebKit must not let an exception escape into C.
     try {
         channel->dispatcher_(*command, answer);

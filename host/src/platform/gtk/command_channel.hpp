@@ -3,38 +3,33 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "core/command_dispatch.hpp"
 #include "core/host_command.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
 
 namespace cloverhub::gtk {
 
-/// The one answer to one invocation. Dropping it unanswered answers with an error, so the page
-/// never waits forever.
-class CommandReply {
+/// The answer to one invocation through WebKit's script message reply. Dropping it unanswered
+/// answers with an error, so the page never waits forever.
+class WebKitCommandReply final : public CommandReply {
 public:
-    CommandReply(WebKitScriptMessageReply* reply, JSCContext* context, std::string command);
-    ~CommandReply();
-    CommandReply(const CommandReply&) = delete;
-    CommandReply& operator=(const CommandReply&) = delete;
+    WebKitCommandReply(WebKitScriptMessageReply* reply, JSCContext* context, std::string command);
+    ~WebKitCommandReply() override;
+    WebKitCommandReply(const WebKitCommandReply&) = delete;
+    WebKitCommandReply& operator=(const WebKitCommandReply&) = delete;
 
-    /// Answers with a result; later calls do nothing.
-    void resolve(const nlohmann::json& value);
-    /// Answers with an error whose message the page sees; later calls do nothing.
-    void reject(const std::string& message);
+    void resolve(const nlohmann::json& value) override;
+    void reject(const std::string& message) override;
 
 private:
     WebKitScriptMessageReply* reply_;
     GObjectPtr<JSCContext> context_;
     std::string command_;
 };
-
-/// Shared so that asynchronous work can carry the answer to its callback.
-using ReplyPtr = std::shared_ptr<CommandReply>;
 
 /// The page-to-host command channel of one web view: injects the bridge scripts, receives
 /// invocations through WebKit's script message handler with reply, refuses every message whose

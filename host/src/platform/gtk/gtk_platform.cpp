@@ -89,8 +89,8 @@ std::expected<void, std::string> GtkPlatform::build(const HostContext& context) 
 std::expected<void, std::string> GtkPlatform::create_main_window(const HostContext& context) {
     GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
     channel_ = std::make_unique<CommandChannel>(content.get(), [this](const HostCommand& command, ReplyPtr reply) {
-        if (!dispatcher_) return reply->reject("the desktop host is not ready");
-        dispatcher_->dispatch(command, std::move(reply));
+        if (!services_) return reply->reject("the desktop host is not ready");
+        dispatch_command(command, *services_, reply);
     });
     const bool automated = automation_requested();
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(),
@@ -122,7 +122,7 @@ std::expected<void, std::string> GtkPlatform::create_main_window(const HostConte
     window_ = std::make_unique<WindowControl>(window, GTK_WIDGET(view), [this](int width, int height) {
         if (channel_) channel_->emit(kResizedEvent, {{"width", width}, {"height", height}});
     });
-    dispatcher_ = std::make_unique<CommandDispatcher>(*window_, *notifications_, process_, current_deep_link_);
+    services_ = std::make_unique<GtkHostServices>(*window_, *notifications_, process_, current_deep_link_);
     // Closing the only window ends the process; no handler asks first.
     g_signal_connect(widget, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
 

@@ -8,14 +8,14 @@
 
 #include "core/single_instance.hpp"
 #include "platform/gtk/command_channel.hpp"
-#include "platform/gtk/command_dispatcher.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
+#include "platform/gtk/gtk_host_services.hpp"
 #include "platform/gtk/notifications.hpp"
 #include "platform/gtk/process_control.hpp"
 #include "platform/gtk/shortcuts.hpp"
 #include "platform/gtk/tray.hpp"
 #include "platform/gtk/window_control.hpp"
-#include "platform/platform.hpp"
+#include "core/platform.hpp"
 
 namespace cloverhub::gtk {
 
@@ -41,7 +41,7 @@ private:
     GObjectPtr<WebKitWebContext> web_context_;
     std::unique_ptr<Notifications> notifications_;
     std::unique_ptr<WindowControl> window_;
-    std::unique_ptr<CommandDispatcher> dispatcher_;
+    std::unique_ptr<GtkHostServices> services_;
     std::unique_ptr<CommandChannel> channel_;
     std::unique_ptr<Tray> tray_;
     ShortcutActions shortcuts_;

@@ -1,0 +1,72 @@
+#include "core/command_dispatch.hpp"
+
+#include <cstdint>
+
+#include "core/app_identity.hpp"
+
+namespace cloverhub {
+
+namespace {
+
+/// Answers reply with null on success or with the error's text.
+OutcomeHandler settle(const ReplyPtr& reply) {
+    return [reply](Outcome outcome) {
+        if (outcome) reply->resolve(nullptr);
+        else reply->reject(outcome.error());
+    };
+}
+
+}  // namespace
+
+void dispatch_command(const HostCommand& command, HostServices& host, const ReplyPtr& reply) {
+    using enum CommandId;
+    // Window requests ignore what the window manager makes of them, as every window request does.
+    auto window_request = [&](void (HostServices::*request)()) {
+        (host.*request)();
+        reply->resolve(nullptr);
+    };
+    switch (command.id) {
+        case WindowMinimize: return window_request(&HostServices::minimize_window);
+        case WindowMaximize: return window_request(&HostServices::maximize_window);
+        case WindowUnmaximize: return window_request(&HostServices::unmaximize_window);
+        case WindowIsMaximized: return reply->resolve(host.window_is_maximized());
+        case WindowHide: return window_request(&HostServices::hide_window);
+        case WindowShow: return window_request(&HostServices::show_window);
+        case WindowUnminimize: return window_request(&HostServices::unminimize_window);
+        case WindowSetFocus: return window_request(&HostServices::focus_window);
+        case WindowClose:
+            // The answer goes first: the page that asked disappears with the window.
+            reply->resolve(nullptr);
+            return host.close_window();
+        case WindowStartDragging: return settle(reply)(host.start_window_drag());
+        case AppName: return reply->resolve(std::string(AppIdentity::name));
+        case AppVersion: return reply->resolve(std::string(AppIdentity::version));
+        case NotificationIsPermissionGranted:
+            return host.query_notifications([reply](bool available) { reply->resolve(available); });
+        case NotificationRequestPermission:
+            return host.query_notifications(
+                [reply](bool available) { reply->resolve(available ? "granted" : "denied"); });
+        case NotificationShow:
+            return host.show_notification(command.args.at("title").get<std::string>(),
+                                          command.args.value("body", std::string()), settle(reply));
+        case DeepLinkGetCurrent: {
+            const auto link = host.current_deep_link();
+            return reply->resolve(link ? nlohmann::json(*link) : nlohmann::json(nullptr));
+        }
+        case ShellOpen: return host.open_external(command.args.at("url").get<std::string>(), settle(reply));
+        case ProcessExit: {
+            const auto code = command.args.value("code", std::int64_t{0});
+            if (code < 0 || code > kMaxExitCode) {
+                return reply->reject("process.exit: \"code\" must be 0 to " + std::to_string(kMaxExitCode));
+            }
+            reply->resolve(nullptr);
+            return host.exit_process(static_cast<int>(code));
+        }
+        case ProcessRestart: return settle(reply)(host.restart_process());
+        case UpdaterCheck:
+        case UpdaterDownloadAndInstall: return reply->reject(std::string(kUpdatesUnavailable));
+    }
+    reply->reject(std::string(command.name) + " is not handled");
+}
+
+}  // namespace cloverhub

@@ -1,0 +1,23 @@
+#include "platform/gtk/gtk_host_services.hpp"
+
+#include <utility>
+
+#include "platform/gtk/opener.hpp"
+
+namespace cloverhub::gtk {
+
+GtkHostServices::GtkHostServices(WindowControl& window, Notifications& notifications, ProcessControl& process,
+                                 const std::optional<std::string>& current_deep_link)
+    : window_(window), notifications_(notifications), process_(process), current_deep_link_(current_deep_link) {}
+
+void GtkHostServices::query_notifications(AvailableHandler done) { notifications_.query_available(std::move(done)); }
+
+void GtkHostServices::show_notification(const std::string& title, const std::string& body, OutcomeHandler done) {
+    notifications_.show(title, body, std::move(done));
+}
+
+void GtkHostServices::open_external(const std::string& address, OutcomeHandler done) {
+    cloverhub::gtk::open_external(address, std::move(done));
+}
+
+}  // namespace cloverhub::gtk

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/host_services.hpp"
+#include "platform/gtk/notifications.hpp"
+#include "platform/gtk/process_control.hpp"
+#include "platform/gtk/window_control.hpp"
+
+namespace cloverhub::gtk {
+
+/// The host services of the GTK edition: the main window, the freedesktop notification service,
+/// the system's default handler and the GLib main loop.
+class GtkHostServices final : public HostServices {
+public:
+    /// current_deep_link is read at call time, so later updates are seen.
+    GtkHostServices(WindowControl& window, Notifications& notifications, ProcessControl& process,
+                    const std::optional<std::string>& current_deep_link);
+
+    void minimize_window() override { window_.minimize(); }
+    void maximize_window() override { window_.maximize(); }
+    void unmaximize_window() override { window_.unmaximize(); }
+    bool window_is_maximized() const override { return window_.is_maximized(); }
+    void hide_window() override { window_.hide(); }
+    void show_window() override { window_.show(); }
+    void unminimize_window() override { window_.unminimize(); }
+    void focus_window() override { window_.focus(); }
+    void close_window() override { window_.close(); }
+    Outcome start_window_drag() override { return window_.start_dragging(); }
+
+    void query_notifications(AvailableHandler done) override;
+    void show_notification(const std::string& title, const std::string& body, OutcomeHandler done) override;
+
+    std::optional<std::string> current_deep_link() const override { return current_deep_link_; }
+    void open_external(const std::string& address, OutcomeHandler done) override;
+
+    void exit_process(int code) override { process_.exit(code); }
+    Outcome restart_process() override { return process_.restart(); }
+
+private:
+    WindowControl& window_;
+    Notifications& notifications_;
+    ProcessControl& process_;
+    const std::optional<std::string>& current_deep_link_;
+};
+
+}  // namespace cloverhub::gtk
