@@ -1,6 +1,6 @@
 import { inject } from '@angular/core';
 import { Observable } from 'rxjs';
-import { AuthService } from '../foundation/session/auth-service';
+import { API_SESSION } from './api-environment';
 import { InvalidPathValueError, apiPath, id } from './api-path';
 import { EndpointFamily, FamilyBase } from './endpoint-family';
 import {
@@ -24,7 +24,7 @@ function blockPath(userId: string): string {
 /** The signed-in user's own account, blocking and reporting. */
 export function AccountEndpoints<B extends FamilyBase<EndpointFamily>>(Base: B) {
   abstract class AccountFamily extends Base {
-    private readonly session = inject(AuthService);
+    private readonly session = inject(API_SESSION);
 
     /** Reads the signed-in user's profile. */
     getProfile(): Observable<ProfileResult> {

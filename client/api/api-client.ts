@@ -2,7 +2,7 @@ import { HttpClient, HttpContext, HttpEventType, HttpParams } from '@angular/com
 import { DOCUMENT } from '@angular/common';
 import { Injectable, inject } from '@angular/core';
 import { Observable, defer, filter, map } from 'rxjs';
-import { settings } from '../foundation/settings/settings';
+import { API_BASE_URL } from './api-environment';
 
 /** Builds the API-relative path of a request; it may throw when a value cannot be placed. */
 export type PathBuilder = () => string;
@@ -30,7 +30,7 @@ export type UploadEvent<T> =
 export class ApiClient {
   private readonly http = inject(HttpClient);
   private readonly document = inject(DOCUMENT);
-  private readonly base = settings.apiUrl.replace(/\/+$/, '');
+  private readonly base = inject(API_BASE_URL).replace(/\/+$/, '');
 
   /** Sends a GET to an API path. */
   get<T>(path: PathBuilder, options: RequestOptions = {}): Observable<T> {

@@ -4,14 +4,14 @@ import { HttpTestingController, provideHttpClientTesting } from '@angular/common
 import { Observable } from 'rxjs';
 import { ApiService } from './api-service';
 import { InvalidPathValueError } from './api-path';
-import { SKIP_AUTH } from '../foundation/http/skip-auth';
-import { settings } from '../foundation/settings/settings';
+import { SKIP_AUTH } from './skip-auth';
+import { TEST_API_URL, provideTestApi } from './testing/test-api';
 
 const C = '3f2b8a8e-1c2d-4e5f-8a9b-0c1d2e3f4a5b';
 const P = '9a8b7c6d-5e4f-4a3b-8c2d-1e0f9a8b7c6d';
 
 function setUp() {
-  TestBed.configureTestingModule({ providers: [provideHttpClient(), provideHttpClientTesting()] });
+  TestBed.configureTestingModule({ providers: [provideHttpClient(), provideHttpClientTesting(), provideTestApi()] });
   return { api: TestBed.inject(ApiService), backend: TestBed.inject(HttpTestingController) };
 }
 
@@ -30,7 +30,7 @@ describe('ApiService', () => {
   ])('%s', (_case, send, method, path, body) => {
     const { api, backend } = setUp();
     send(api).subscribe();
-    const request = backend.expectOne((r) => r.urlWithParams === settings.apiUrl + path);
+    const request = backend.expectOne((r) => r.urlWithParams === TEST_API_URL + path);
     expect(request.request.method).toBe(method);
     expect(request.request.body).toEqual(body);
     backend.verify();
@@ -65,7 +65,7 @@ describe('ApiService', () => {
     const { api, backend } = setUp();
     const file = new Blob(['png'], { type: 'image/png' });
     api.uploadCommunityIcon(C, file).subscribe();
-    const body = backend.expectOne(`${settings.apiUrl}/community/${C}/icon`).request.body as FormData;
+    const body = backend.expectOne(`${TEST_API_URL}/community/${C}/icon`).request.body as FormData;
     expect([...body.keys()]).toEqual(['file']);
   });
 });

@@ -1,16 +1,15 @@
 import { Injectable } from '@angular/core';
 import { Observable, map, tap } from 'rxjs';
-import { skipAuthContext } from '../foundation/http/skip-auth';
 import { AccountEndpoints } from './account-endpoints';
 import { ChatRoomEndpoints } from './chat-room-endpoints';
 import { DirectMessageEndpoints } from './direct-message-endpoints';
 import { EndpointFamily } from './endpoint-family';
 import { InboxEndpoints } from './inbox-endpoints';
 import { NotificationEndpoints } from './notification-endpoints';
-import { AuthResponse } from '../foundation/session/user';
 import { apiPath, id, queryParams } from './api-path';
 import { ApiResult } from './records/api-result';
-import { ChangePasswordRequest, LoginRequest, RegisterRequest } from './records/account';
+import { AuthResponse, ChangePasswordRequest, LoginRequest, RegisterRequest } from './records/account';
+import { skipAuthContext } from './skip-auth';
 import {
   CommunityBrowseResult,
   CommunityHomeResult,

@@ -9,7 +9,7 @@ import { PublicProfileService } from './public-profile-service';
 import { InvalidPathValueError } from './api-path';
 import { EmptyMessageError } from './message-body';
 import { UploadEvent } from './api-client';
-import { settings } from '../foundation/settings/settings';
+import { TEST_API_URL, TestSession, provideTestApi } from './testing/test-api';
 
 const C = '3f2b8a8e-1c2d-4e5f-8a9b-0c1d2e3f4a5b';
 const R = '9a8b7c6d-5e4f-4a3b-8c2d-1e0f9a8b7c6d';
@@ -23,17 +23,15 @@ interface Services {
 }
 
 function setUp() {
-  localStorage.clear();
-  TestBed.configureTestingModule({ providers: [provideHttpClient(), provideHttpClientTesting()] });
+  const session = new TestSession();
+  TestBed.configureTestingModule({ providers: [provideHttpClient(), provideHttpClientTesting(), provideTestApi(session)] });
   const services: Services = {
     api: TestBed.inject(ApiService),
     profiles: TestBed.inject(PublicProfileService),
     follows: TestBed.inject(FollowService),
   };
-  return { ...services, backend: TestBed.inject(HttpTestingController) };
+  return { ...services, session, backend: TestBed.inject(HttpTestingController) };
 }
-
-afterEach(() => localStorage.clear());
 
 describe('messaging and account endpoints', () => {
   it.each<[string, (s: Services) => Observable<unknown>, string, string, unknown]>([
@@ -60,7 +58,7 @@ describe('messaging and account endpoints', () => {
   ])('%s', (_case, send, method, path, body) => {
     const { backend, ...services } = setUp();
     send(services).subscribe();
-    const request = backend.expectOne((r) => r.urlWithParams === settings.apiUrl + path);
+    const request = backend.expectOne((r) => r.urlWithParams === TEST_API_URL + path);
     expect(request.request.method).toBe(method);
     expect(request.request.body).toEqual(body);
     backend.verify();
@@ -91,12 +89,12 @@ describe('messaging and account endpoints', () => {
   });
 
   it('names the current session only when a refresh token is stored', () => {
-    const { api, backend } = setUp();
+    const { api, backend, session } = setUp();
     api.getSessions().subscribe();
-    expect(backend.expectOne(`${settings.apiUrl}/user/sessions`).request.headers.has('X-Current-Token')).toBe(false);
-    localStorage.setItem('auth_refresh_token', 'refresh-1');
+    expect(backend.expectOne(`${TEST_API_URL}/user/sessions`).request.headers.has('X-Current-Token')).toBe(false);
+    session.refreshToken = 'refresh-1';
     api.revokeAllOtherSessions().subscribe();
-    const revoke = backend.expectOne(`${settings.apiUrl}/user/sessions`);
+    const revoke = backend.expectOne(`${TEST_API_URL}/user/sessions`);
     expect([revoke.request.method, revoke.request.headers.get('X-Current-Token')]).toEqual(['DELETE', 'refresh-1']);
   });
 
@@ -104,7 +102,7 @@ describe('messaging and account endpoints', () => {
     const { api, backend } = setUp();
     const events: UploadEvent<unknown>[] = [];
     api.uploadChatFile(C, R, new Blob(['pdf'])).subscribe((event) => events.push(event));
-    const request = backend.expectOne(`${settings.apiUrl}/community/${C}/chatrooms/${R}/messages/upload-file`);
+    const request = backend.expectOne(`${TEST_API_URL}/community/${C}/chatrooms/${R}/messages/upload-file`);
     expect([...(request.request.body as FormData).keys()]).toEqual(['file']);
     request.event({ type: HttpEventType.UploadProgress, loaded: 1, total: 3 });
     request.event({ type: HttpEventType.UploadProgress, loaded: 5 });

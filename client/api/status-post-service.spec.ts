@@ -2,12 +2,12 @@ import { TestBed } from '@angular/core/testing';
 import { provideHttpClient } from '@angular/common/http';
 import { HttpTestingController, provideHttpClientTesting } from '@angular/common/http/testing';
 import { StatusPostService } from './status-post-service';
-import { settings } from '../foundation/settings/settings';
+import { TEST_API_URL, provideTestApi } from './testing/test-api';
 
 const USER = '3f2b8a8e-1c2d-4e5f-8a9b-0c1d2e3f4a5b';
 
 function setUp() {
-  TestBed.configureTestingModule({ providers: [provideHttpClient(), provideHttpClientTesting()] });
+  TestBed.configureTestingModule({ providers: [provideHttpClient(), provideHttpClientTesting(), provideTestApi()] });
   return { posts: TestBed.inject(StatusPostService), backend: TestBed.inject(HttpTestingController) };
 }
 
@@ -18,7 +18,7 @@ describe('StatusPostService', () => {
   ] as const)('creates %j with the body %j', ([content, images], body) => {
     const { posts, backend } = setUp();
     posts.create(content, images).subscribe();
-    expect(backend.expectOne(`${settings.apiUrl}/status-posts`).request.body).toEqual(body);
+    expect(backend.expectOne(`${TEST_API_URL}/status-posts`).request.body).toEqual(body);
   });
 
   it('refuses an empty status post without sending it', () => {
@@ -32,6 +32,6 @@ describe('StatusPostService', () => {
   it('asks for the first ten posts of a user by default', () => {
     const { posts, backend } = setUp();
     posts.getByUser(USER).subscribe();
-    backend.expectOne(`${settings.apiUrl}/status-posts/user/${USER}?page=1&pageSize=10`);
+    backend.expectOne(`${TEST_API_URL}/status-posts/user/${USER}?page=1&pageSize=10`);
   });
 });

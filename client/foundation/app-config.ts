@@ -9,6 +9,7 @@ import { provideHttpClient, withInterceptors, withXhr } from '@angular/common/ht
 import { provideRouter, withComponentInputBinding } from '@angular/router';
 import { appRoutes } from './app-routes';
 import { authInterceptor } from './http/auth-interceptor';
+import { provideApi } from './http/provide-api';
 import { ErrorReportingHandler } from './error-reporting/error-reporting-handler';
 import { StorageService } from './storage/storage-service';
 import { AuthService } from './session/auth-service';
@@ -21,6 +22,7 @@ export const appConfig: ApplicationConfig = {
     provideRouter(appRoutes, withComponentInputBinding()),
     // XMLHttpRequest, unlike fetch, reports upload progress, which the chat and podcast uploads show.
     provideHttpClient(withXhr(), withInterceptors([authInterceptor])),
+    provideApi(),
     { provide: ErrorHandler, useClass: ErrorReportingHandler },
     provideServiceWorkerRegistration(),
     // Both are awaited before the first route is resolved, so guards see the restored session

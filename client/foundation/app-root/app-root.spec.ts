@@ -2,6 +2,7 @@ import { Component } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
 import { provideRouter, Router } from '@angular/router';
 import { AppRoot } from './app-root';
+import { provideApi } from '../http/provide-api';
 
 @Component({ template: '<h1>first</h1>' })
 class FirstPage {}
@@ -13,7 +14,7 @@ describe('AppRoot', () => {
     document.documentElement.classList.add('cd-loading');
     TestBed.configureTestingModule({
       imports: [AppRoot],
-      providers: [provideRouter([{ path: '', component: FirstPage }])],
+      providers: [provideRouter([{ path: '', component: FirstPage }]), provideApi()],
     });
     const fixture = TestBed.createComponent(AppRoot);
     expect(document.documentElement.classList.contains('cd-loading')).toBe(true);

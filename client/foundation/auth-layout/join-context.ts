@@ -2,7 +2,8 @@ import { DestroyRef, inject, signal } from '@angular/core';
 import { ActivatedRoute, Router } from '@angular/router';
 import { ApiService } from '../../api/api-service';
 import { AuthService } from '../session/auth-service';
-import { AuthResponse, isCompleteSession } from '../session/user';
+import { AuthResponse } from '../../api/records/account';
+import { isCompleteSession } from '../session/user';
 import { isSafeReturnUrl } from '../navigation/safe-addresses';
 
 /**

@@ -6,6 +6,7 @@ import { CUSTOM_DOMAIN_CACHE_MS, CUSTOM_DOMAIN_KEY, CustomDomainService } from '
 import { isKnownHost } from './known-hosts';
 import { ThemeService } from '../theme/theme-service';
 import { settings } from '../settings/settings';
+import { provideApi } from '../http/provide-api';
 
 const HOST = 'learn.example.org';
 const NOW = 1_800_000_000_000;
@@ -23,6 +24,7 @@ function setUp(cookie = '') {
     providers: [
       provideHttpClient(),
       provideHttpClientTesting(),
+      provideApi(),
       { provide: DOCUMENT, useValue: page },
       { provide: ThemeService, useValue: theme },
     ],

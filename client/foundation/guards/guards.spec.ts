@@ -13,6 +13,7 @@ import { PLATFORM } from '../platform/platform-token';
 import { Platform } from '../platform/platform';
 import { CustomDomainService } from '../custom-domain/custom-domain-service';
 import { settings } from '../settings/settings';
+import { provideApi } from '../http/provide-api';
 
 @Component({ template: '' })
 class EmptyPage {}
@@ -38,6 +39,7 @@ function setUp({ signedIn = false, operator = false, platform = 'desktop', domai
     providers: [
       provideHttpClient(),
       provideHttpClientTesting(),
+      provideApi(),
       { provide: PLATFORM, useValue: platform },
       { provide: CustomDomainService, useValue: fakeDomain },
       provideRouter([

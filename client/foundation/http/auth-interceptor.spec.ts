@@ -4,9 +4,10 @@ import { HttpClient, HttpErrorResponse, provideHttpClient, withInterceptors } fr
 import { HttpTestingController, TestRequest, provideHttpClientTesting } from '@angular/common/http/testing';
 import { Router, provideRouter } from '@angular/router';
 import { authInterceptor } from './auth-interceptor';
-import { skipAuthContext } from './skip-auth';
+import { skipAuthContext } from '../../api/skip-auth';
 import { AuthService } from '../session/auth-service';
 import { settings } from '../settings/settings';
+import { provideApi } from './provide-api';
 
 @Component({ template: '' })
 class EmptyPage {}
@@ -28,6 +29,7 @@ async function setUp({ refreshToken = 'refresh-1' as string | null, at = '/app/c
     providers: [
       provideHttpClient(withInterceptors([authInterceptor])),
       provideHttpClientTesting(),
+      provideApi(),
       provideRouter([{ path: '**', component: EmptyPage }]),
     ],
   });

@@ -4,7 +4,7 @@ import { Router } from '@angular/router';
 import { Observable, catchError, from, switchMap, throwError } from 'rxjs';
 import { AuthService } from '../session/auth-service';
 import { isSafeReturnUrl } from '../navigation/safe-addresses';
-import { SKIP_AUTH } from './skip-auth';
+import { SKIP_AUTH } from '../../api/skip-auth';
 import { classifyRequest } from './request-class';
 import { TokenRenewal } from './token-renewal';
 

@@ -2,8 +2,8 @@ import { HttpErrorResponse } from '@angular/common/http';
 import { Injectable, inject } from '@angular/core';
 import { AsyncSubject, Observable, catchError, map, of } from 'rxjs';
 import { ApiService } from '../../api/api-service';
+import { AuthResponse } from '../../api/records/account';
 import { AuthService } from '../session/auth-service';
-import { AuthResponse } from '../session/user';
 
 // Only these answers to a renewal mean that the refresh token itself is bad. A dropped
 // connection or a service outage says nothing about it.

@@ -1,6 +1,6 @@
 import { TestBed } from '@angular/core/testing';
 import { AuthService } from './auth-service';
-import { User } from './user';
+import { User } from '../../api/records/account';
 import { ERROR_REPORTER, ErrorReporter } from '../error-reporting/error-reporter';
 
 const ADA: User = { id: '3f2b8a8e-1c2d-4e5f-8a9b-0c1d2e3f4a5b', email: 'ada@example.com', firstName: 'ada', lastName: 'lovelace' };

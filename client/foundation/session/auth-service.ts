@@ -1,7 +1,8 @@
 import { Injectable, computed, inject, signal } from '@angular/core';
 import { StorageService } from '../storage/storage-service';
 import { ERROR_REPORTER } from '../error-reporting/error-reporter';
-import { DEFAULT_PROFILE_COLOR, User, initialsOf, parseStoredUser } from './user';
+import { User } from '../../api/records/account';
+import { DEFAULT_PROFILE_COLOR, initialsOf, parseStoredUser } from './user';
 
 /** A piece of work that must run before the stored session disappears; gets the access token. */
 export type LogoutCleanup = (token: string) => void | Promise<void>;

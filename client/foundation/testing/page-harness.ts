@@ -3,6 +3,7 @@ import { ComponentFixture, TestBed } from '@angular/core/testing';
 import { provideHttpClient } from '@angular/common/http';
 import { HttpTestingController, provideHttpClientTesting } from '@angular/common/http/testing';
 import { Router, provideRouter } from '@angular/router';
+import { provideApi } from '../http/provide-api';
 
 @Component({ template: '' })
 class EmptyPage {}
@@ -25,6 +26,7 @@ export class PageHarness<T> {
       providers: [
         provideHttpClient(),
         provideHttpClientTesting(),
+        provideApi(),
         provideRouter([{ path: '**', component: EmptyPage }]),
       ],
     });

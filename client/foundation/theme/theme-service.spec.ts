@@ -3,8 +3,9 @@ import { provideHttpClient } from '@angular/common/http';
 import { HttpTestingController, provideHttpClientTesting } from '@angular/common/http/testing';
 import { ThemeService } from './theme-service';
 import { AuthService } from '../session/auth-service';
-import { User } from '../session/user';
+import { User } from '../../api/records/account';
 import { settings } from '../settings/settings';
+import { provideApi } from '../http/provide-api';
 
 const USER: User = { id: '3f2b8a8e-1c2d-4e5f-8a9b-0c1d2e3f4a5b', email: 'ada@example.com', firstName: 'Ada' };
 const shown = () => document.documentElement.getAttribute('data-theme') ?? 'dark';
@@ -12,7 +13,7 @@ const shown = () => document.documentElement.getAttribute('data-theme') ?? 'dark
 function setUp(user: User | null, communityDefault?: string) {
   localStorage.clear();
   if (communityDefault) localStorage.setItem('__cvh_cd_theme', communityDefault);
-  TestBed.configureTestingModule({ providers: [provideHttpClient(), provideHttpClientTesting()] });
+  TestBed.configureTestingModule({ providers: [provideHttpClient(), provideHttpClientTesting(), provideApi()] });
   const auth = TestBed.inject(AuthService);
   if (user) auth.saveAuthentication('a', 'r', user);
   const theme = TestBed.inject(ThemeService);

@@ -3,7 +3,7 @@ import { Injectable, Injector, computed, effect, inject, signal, untracked } fro
 import { AuthService } from '../session/auth-service';
 import { StorageService } from '../storage/storage-service';
 import { ApiService } from '../../api/api-service';
-import { User } from '../session/user';
+import { User } from '../../api/records/account';
 
 /** One of the two looks of the client. */
 export type Theme = 'light' | 'dark';

@@ -8,6 +8,7 @@ import { FakeHub } from './fake-hub-link';
 import { authInterceptor } from '../../foundation/http/auth-interceptor';
 import { AuthService } from '../../foundation/session/auth-service';
 import { settings } from '../../foundation/settings/settings';
+import { provideApi } from '../../foundation/http/provide-api';
 
 const API = settings.apiUrl;
 const USER = { id: '3f2b8a8e-1c2d-4e5f-8a9b-0c1d2e3f4a5b', email: 'ada@example.com' };
@@ -33,6 +34,7 @@ function setUp({ signedIn = true } = {}) {
     providers: [
       provideHttpClient(withInterceptors([authInterceptor])),
       provideHttpClientTesting(),
+      provideApi(),
       provideRouter([]),
       { provide: HUB_LINK_FACTORY, useValue: hub.factory },
     ],
