@@ -7,6 +7,7 @@ import { provideRouter } from '@angular/router';
 import { createApplication } from '@angular/platform-browser';
 import { Observable, firstValueFrom, last } from 'rxjs';
 import { authInterceptor } from '../../../client/foundation/http/auth-interceptor';
+import { provideApi } from '../../../client/foundation/http/provide-api';
 import { AuthService } from '../../../client/foundation/session/auth-service';
 import { ApiService } from '../../../client/api/api-service';
 import { ChatService } from '../../../client/realtime/chat-service/chat-service';
@@ -21,7 +22,7 @@ for (const level of ['log', 'info', 'warn', 'error'] as const) {
 }
 
 const app = await createApplication({
-  providers: [provideZonelessChangeDetection(), provideHttpClient(withInterceptors([authInterceptor])), provideRouter([])],
+  providers: [provideZonelessChangeDetection(), provideHttpClient(withInterceptors([authInterceptor])), provideRouter([]), provideApi()],
 });
 const auth = app.injector.get(AuthService);
 const api = app.injector.get(ApiService);
