@@ -1,9 +1,11 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { once } from 'node:events';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
 import type { ChildProcess } from 'node:child_process';
 import { startDisplay } from '../support/display.ts';
-import { desktopEnv, pressKeys } from '../support/desktop.ts';
+import { desktopEnv, openDesktopHost, pressKeys } from '../support/desktop.ts';
 import { busCall, FakeDesktopServices } from '../support/desktop-services.ts';
 import { paths } from '../support/paths.ts';
 import { startProcess, stopAll, stopProcess, waitForOutput } from '../support/processes.ts';
@@ -78,16 +80,41 @@ describe('desktop host lifecycle with a tray host', () => {
 });
 
 describe('desktop host lifecycle without a tray host', () => {
+  let display: string;
+
+  before(async () => {
+    display = (await startDisplay()).display;
+    await FakeDesktopServices.start({ watcher: false });
+  });
+
   after(stopAll);
 
   it('runs without a tray and says so once', async () => {
-    const { display } = await startDisplay();
-    await FakeDesktopServices.start({ watcher: false });
     const host = startProcess(paths.host, [], { env: desktopEnv(display).env });
     await waitForOutput(host, host.stderr, /no tray host; running without a tray/, 'the host');
     await new Promise((resolve) => setTimeout(resolve, 500));
     assert.equal(host.exitCode, null);
     await stopProcess(host);
+  });
+
+  it("ends the program when the page's own close button hides the window", async () => {
+    const desktop = desktopEnv(display);
+    const driver = await openDesktopHost(display, desktop);
+    // The running host holds this socket and removes it as it ends in order.
+    const socket = join(String(desktop.env['XDG_RUNTIME_DIR']), 'cloverhub', 'com.cloverhub.desktop.sock');
+    try {
+      await driver.wait(() => driver.executeScript('return !!window.__CLOVERHUB_HOST__'), 15_000);
+      assert.ok(existsSync(socket));
+      // The title bar's close button asks to hide: with no tray item nothing could bring the
+      // window back, so the host ends instead of running on unseen.
+      // Sent after the script returns, so the driver is not waiting on a page that goes away.
+      await driver.executeScript(`setTimeout(() => void window.__CLOVERHUB_HOST__.invoke('window.hide'), 100);`);
+      const deadline = Date.now() + 10_000;
+      while (existsSync(socket) && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 100));
+      assert.equal(existsSync(socket), false, 'the host still runs with its window hidden');
+    } finally {
+      await driver.quit().catch(() => undefined);
+    }
   });
 });
 

@@ -13,6 +13,7 @@ namespace {
 
 /// How the fake desktop answers.
 struct Scene {
+    bool tray_item = true;
     bool maximized = false;
     bool notifications = true;
     Outcome drag = {};
@@ -38,6 +39,7 @@ public:
     void unminimize_window() override { log_.push_back("unminimize_window"); }
     void focus_window() override { log_.push_back("focus_window"); }
     void close_window() override { log_.push_back("close_window"); }
+    bool has_tray_item() const override { return scene_.tray_item; }
     Outcome start_window_drag() override {
         log_.push_back("start_window_drag");
         return scene_.drag;
@@ -90,6 +92,8 @@ TEST(CommandDispatch, RunsEachCommandAgainstTheHostServicesAndAnswersIt) {
         {R"({"command":"window.isMaximized"})", {"resolve false"}},
         {R"({"command":"window.isMaximized"})", {"resolve true"}, {.maximized = true}},
         {R"({"command":"window.hide"})", {"hide_window", "resolve null"}},
+        // Hidden without a tray item, the window could not be brought back: it closes instead.
+        {R"({"command":"window.hide"})", {"resolve null", "close_window"}, {.tray_item = false}},
         {R"({"command":"window.show"})", {"show_window", "resolve null"}},
         {R"({"command":"window.unminimize"})", {"unminimize_window", "resolve null"}},
         {R"({"command":"window.setFocus"})", {"focus_window", "resolve null"}},

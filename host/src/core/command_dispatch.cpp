@@ -30,10 +30,15 @@ void dispatch_command(const HostCommand& command, HostServices& host, const Repl
         case WindowMaximize: return window_request(&HostServices::maximize_window);
         case WindowUnmaximize: return window_request(&HostServices::unmaximize_window);
         case WindowIsMaximized: return reply->resolve(host.window_is_maximized());
-        case WindowHide: return window_request(&HostServices::hide_window);
         case WindowShow: return window_request(&HostServices::show_window);
         case WindowUnminimize: return window_request(&HostServices::unminimize_window);
         case WindowSetFocus: return window_request(&HostServices::focus_window);
+        case WindowHide:
+            if (host.has_tray_item()) return window_request(&HostServices::hide_window);
+            // The title bar's close button asks to hide the window into the tray. With no tray
+            // item nothing on screen could bring it back, and the program would run on unseen,
+            // so the request closes the window instead, which ends the program.
+            [[fallthrough]];
         case WindowClose:
             // The answer goes first: the page that asked disappears with the window.
             reply->resolve(nullptr);

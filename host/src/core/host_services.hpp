@@ -35,6 +35,9 @@ public:
     virtual void close_window() = 0;
     /// Moves the window with the pointer button held down over it; an error when none is.
     virtual Outcome start_window_drag() = 0;
+    /// True while the desktop's tray shows the program's item, which can bring a hidden window
+    /// back.
+    virtual bool has_tray_item() const = 0;
 
     /// Asks whether a notification service can be reached.
     virtual void query_notifications(AvailableHandler done) = 0;

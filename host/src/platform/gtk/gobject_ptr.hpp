@@ -21,11 +21,45 @@ struct GErrorFree {
 /// Owns a GError.
 using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
 
+/// Receives a GError** out-parameter into a GErrorPtr, which owns it once the call's full
+/// expression ends: `bus.reset(g_bus_get_sync(type, nullptr, out_error(error)));`.
+class GErrorOut {
+public:
+    explicit GErrorOut(GErrorPtr& owner) : owner_(owner) {}
+    ~GErrorOut() {
+        if (raw_) owner_.reset(raw_);
+    }
+    GErrorOut(const GErrorOut&) = delete;
+    GErrorOut& operator=(const GErrorOut&) = delete;
+    operator GError**() { return &raw_; }
+
+private:
+    GErrorPtr& owner_;
+    GError* raw_ = nullptr;
+};
+
+inline GErrorOut out_error(GErrorPtr& owner) { return GErrorOut(owner); }
+
 struct GBytesUnref {
     void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
 };
 
 /// Owns one reference to a GBytes.
 using GBytesPtr = std::unique_ptr<GBytes, GBytesUnref>;
+
+struct GVariantUnref {
+    void operator()(GVariant* value) const { g_variant_unref(value); }
+};
+
+/// Owns one reference to a GVariant (a call's reply, for instance).
+using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
+
+struct GFree {
+    void operator()(gpointer memory) const { g_free(memory); }
+};
+
+/// Owns memory GLib allocated: a string, or an array whose elements it does not own.
+template <typename T = gchar>
+using GMallocPtr = std::unique_ptr<T, GFree>;
 
 }  // namespace cloverhub::gtk

@@ -7,8 +7,13 @@
 namespace cloverhub::gtk {
 
 GtkHostServices::GtkHostServices(WindowControl& window, Notifications& notifications, ProcessControl& process,
-                                 const std::optional<std::string>& current_deep_link)
-    : window_(window), notifications_(notifications), process_(process), current_deep_link_(current_deep_link) {}
+                                 const std::optional<std::string>& current_deep_link,
+                                 const std::unique_ptr<Tray>& tray)
+    : window_(window),
+      notifications_(notifications),
+      process_(process),
+      current_deep_link_(current_deep_link),
+      tray_(tray) {}
 
 void GtkHostServices::query_notifications(AvailableHandler done) { notifications_.query_available(std::move(done)); }
 

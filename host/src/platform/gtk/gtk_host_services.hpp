@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/host_services.hpp"
 #include "platform/gtk/notifications.hpp"
 #include "platform/gtk/process_control.hpp"
+#include "platform/gtk/tray.hpp"
 #include "platform/gtk/window_control.hpp"
 
 namespace cloverhub::gtk {
@@ -14,9 +16,10 @@ namespace cloverhub::gtk {
 /// the system's default handler and the GLib main loop.
 class GtkHostServices final : public HostServices {
 public:
-    /// current_deep_link is read at call time, so later updates are seen.
+    /// current_deep_link and tray are read at call time, so later updates are seen; the tray
+    /// comes after the window, and not at all when the session bus refuses it.
     GtkHostServices(WindowControl& window, Notifications& notifications, ProcessControl& process,
-                    const std::optional<std::string>& current_deep_link);
+                    const std::optional<std::string>& current_deep_link, const std::unique_ptr<Tray>& tray);
 
     void minimize_window() override { window_.minimize(); }
     void maximize_window() override { window_.maximize(); }
@@ -28,6 +31,7 @@ public:
     void focus_window() override { window_.focus(); }
     void close_window() override { window_.close(); }
     Outcome start_window_drag() override { return window_.start_dragging(); }
+    bool has_tray_item() const override { return tray_ && tray_->shown(); }
 
     void query_notifications(AvailableHandler done) override;
     void show_notification(const std::string& title, const std::string& body, OutcomeHandler done) override;
@@ -43,6 +47,7 @@ private:
     Notifications& notifications_;
     ProcessControl& process_;
     const std::optional<std::string>& current_deep_link_;
+    const std::unique_ptr<Tray>& tray_;
 };
 
 }  // namespace cloverhub::gtk

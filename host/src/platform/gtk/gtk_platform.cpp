@@ -122,7 +122,7 @@ std::expected<void, std::string> GtkPlatform::create_main_window(const HostConte
     window_ = std::make_unique<WindowControl>(window, GTK_WIDGET(view), [this](int width, int height) {
         if (channel_) channel_->emit(kResizedEvent, {{"width", width}, {"height", height}});
     });
-    services_ = std::make_unique<GtkHostServices>(*window_, *notifications_, process_, current_deep_link_);
+    services_ = std::make_unique<GtkHostServices>(*window_, *notifications_, process_, current_deep_link_, tray_);
     // Closing the only window ends the process; no handler asks first.
     g_signal_connect(widget, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
 

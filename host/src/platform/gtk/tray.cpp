@@ -88,6 +88,7 @@ Tray::Tray(TrayPixmap image, ActionHandler on_action)
       bus_name_("org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-1") {}
 
 Tray::~Tray() {
+    g_cancellable_cancel(cancellable_.get());
     if (popup_) {
         gtk_widget_destroy(popup_);
         g_object_unref(popup_);
@@ -133,6 +134,7 @@ std::expected<void, std::string> Tray::start() {
                 },
                 +[](GDBusConnection*, const char*, gpointer data) {
                     auto* t = static_cast<Tray*>(data);
+                    t->shown_ = false;
                     if (std::exchange(t->told_no_host_, true)) return;
                     g_printerr("[tray] this desktop has no tray host; running without a tray\n");
                 },
@@ -144,17 +146,22 @@ std::expected<void, std::string> Tray::start() {
 }
 
 void Tray::register_with_watcher() {
+    // Counted as shown from the request on, so that a hide asked for meanwhile keeps the window
+    // reachable; a refusal takes it back.
+    shown_ = true;
     g_dbus_connection_call(connection_.get(), kWatcherName, kWatcherPath, kWatcherName, "RegisterStatusNotifierItem",
                            g_variant_new("(s)", bus_name_.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE,
-                           kWatcherCallTimeoutMs, nullptr,
-                           +[](GObject* source, GAsyncResult* result, gpointer) {
-                               GError* error = nullptr;
-                               GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-                               if (reply) return g_variant_unref(reply);
+                           kWatcherCallTimeoutMs, cancellable_.get(),
+                           +[](GObject* source, GAsyncResult* result, gpointer self) {
+                               GErrorPtr error;
+                               GVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result,
+                                                                               out_error(error)));
+                               // A cancelled call finishes after the tray is gone.
+                               if (reply || g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+                               static_cast<Tray*>(self)->shown_ = false;
                                g_printerr("[tray] the tray host refused the item: %s\n", error->message);
-                               g_error_free(error);
                            },
-                           nullptr);
+                           this);
 }
 
 GVariant* Tray::pixmaps() const {

@@ -46,6 +46,9 @@ public:
     /// Connects to the session bus and offers the item; an error only when the bus refuses it.
     std::expected<void, std::string> start();
 
+    /// True while a tray host is present and has not refused the item.
+    bool shown() const { return shown_; }
+
 private:
     static void on_call(GDBusConnection*, const char*, const char*, const char*, const char* method, GVariant*,
                         GDBusMethodInvocation* invocation, gpointer self);
@@ -64,6 +67,8 @@ private:
     guint name_owner_ = 0;
     guint watcher_watch_ = 0;
     bool told_no_host_ = false;
+    bool shown_ = false;
+    GObjectPtr<GCancellable> cancellable_{g_cancellable_new()};
     GtkWidget* popup_ = nullptr;
 };
 
