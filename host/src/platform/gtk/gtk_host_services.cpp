@@ -22,7 +22,8 @@ void GtkHostServices::show_notification(const std::string& title, const std::str
 }
 
 void GtkHostServices::open_external(const std::string& address, OutcomeHandler done) {
-    cloverhub::gtk::open_external(address, std::move(done));
+    // Only the page's own main frame reaches the command channel.
+    open_outside({.address = address, .main_frame = true, .user_gesture = false}, std::move(done));
 }
 
 }  // namespace cloverhub::gtk

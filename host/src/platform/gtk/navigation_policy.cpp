@@ -9,20 +9,31 @@ namespace cloverhub::gtk {
 
 namespace {
 
-const char* request_uri(WebKitNavigationPolicyDecision* decision) {
-    auto* action = webkit_navigation_policy_decision_get_navigation_action(decision);
-    return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+WebKitNavigationAction* action_of(WebKitPolicyDecision* decision) {
+    return webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
 }
 
-void send_outside(const std::string& uri) {
-    open_external(uri, [](std::expected<void, std::string>) {});
+std::string request_uri(WebKitNavigationAction* action) {
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    return uri ? uri : "";
 }
 
-/// Cancels decision unless uri is the host's own; hands openable addresses on.
-void refuse_foreign(WebKitPolicyDecision* decision, const std::string& uri, const char* what) {
+void send_outside(const std::string& uri, bool main_frame, bool user_gesture) {
+    open_outside({.address = uri, .main_frame = main_frame, .user_gesture = user_gesture}, [](Outcome) {});
+}
+
+bool is_web_address(const std::string& uri) {
+    const auto origin = parse_uri_origin(uri);
+    return origin && (origin->scheme == "http" || origin->scheme == "https");
+}
+
+/// Cancels decision unless uri is the host's own; hands openable addresses on when the request
+/// may send them outside.
+void refuse_foreign(WebKitPolicyDecision* decision, const std::string& uri, bool main_frame, bool user_gesture,
+                    const char* what) {
     switch (classify_navigation(uri)) {
         case NavigationVerdict::Allow: webkit_policy_decision_use(decision); return;
-        case NavigationVerdict::OpenExternally: send_outside(uri); break;
+        case NavigationVerdict::OpenExternally: send_outside(uri, main_frame, user_gesture); break;
         case NavigationVerdict::Drop: g_printerr("[navigation] dropped %s to %s\n", what, uri.c_str()); break;
     }
     webkit_policy_decision_ignore(decision);
@@ -31,30 +42,30 @@ void refuse_foreign(WebKitPolicyDecision* decision, const std::string& uri, cons
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
     switch (type) {
         case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
-            const std::string uri = request_uri(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-            // The one window never gets a sibling: even the host's own pages open nowhere.
-            if (is_external_address(uri)) send_outside(uri);
+            auto* action = action_of(decision);
+            const std::string uri = request_uri(action);
+            // The one window never gets a sibling: even the host's own pages open nowhere. Which
+            // frame asked is not told, so only the user's click sends the address outside.
+            if (is_external_address(uri)) send_outside(uri, false, webkit_navigation_action_is_user_gesture(action));
             else g_printerr("[navigation] dropped a new window for %s\n", uri.c_str());
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
         case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
-            auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-            const std::string uri = request_uri(navigation);
-            const auto verdict = classify_navigation(uri);
-            const auto kind = webkit_navigation_action_get_navigation_type(
-                webkit_navigation_policy_decision_get_navigation_action(navigation));
-            // This decision does not say which frame navigates. A clicked link or a non-web
-            // address is decided here; any other http or https load may be a frame of the page
-            // (a video embed) and is decided by the response check below.
-            if (verdict == NavigationVerdict::OpenExternally && kind != WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) {
-                const auto origin = parse_uri_origin(uri);
-                if (origin && (origin->scheme == "http" || origin->scheme == "https")) {
-                    webkit_policy_decision_use(decision);
-                    return TRUE;
-                }
+            auto* action = action_of(decision);
+            const std::string uri = request_uri(action);
+            const bool clicked = webkit_navigation_action_is_user_gesture(action);
+            // This decision does not say which frame navigates. A web address the user clicked
+            // goes outside now; any other web load may be a frame showing its own page (a video
+            // embed) and is decided by the response check below, once the frame is known. Other
+            // addresses (mailto, tel) have no response: they leave only on the user's click.
+            const bool link_click =
+                clicked && webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+            if (classify_navigation(uri) == NavigationVerdict::OpenExternally && is_web_address(uri) && !link_click) {
+                webkit_policy_decision_use(decision);
+                return TRUE;
             }
-            refuse_foreign(decision, uri, "a navigation");
+            refuse_foreign(decision, uri, false, clicked, "a navigation");
             return TRUE;
         }
         case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
@@ -63,7 +74,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
             const std::string uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
             // The host's own responses keep WebKit's default handling (display or download).
             if (classify_navigation(uri) == NavigationVerdict::Allow) return FALSE;
-            refuse_foreign(decision, uri, "a page load");
+            refuse_foreign(decision, uri, true, false, "a page load");
             return TRUE;
         }
         default: return FALSE;

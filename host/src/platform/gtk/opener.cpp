@@ -3,27 +3,28 @@
 #include <gio/gio.h>
 
 #include <memory>
+#include <string>
 
-#include "core/address_policy.hpp"
+#include "platform/gtk/gobject_ptr.hpp"
 
 namespace cloverhub::gtk {
 
-void open_external(const std::string& address, OpenedHandler done) {
-    if (!is_external_address(address)) {
-        g_printerr("[opener] refused to open %s\n", address.c_str());
-        return done(std::unexpected(std::string("only http, https, mailto and tel addresses can be opened")));
+void open_outside(const OutsideOpenRequest& request, OutcomeHandler done) {
+    const auto address = outside_address(request);
+    if (!address) {
+        g_printerr("[opener] refused to open %.*s: %s\n", static_cast<int>(request.address.size()),
+                   request.address.data(), address.error().c_str());
+        return done(std::unexpected(address.error()));
     }
-    auto* handler = new OpenedHandler(std::move(done));
+    auto* handler = new OutcomeHandler(std::move(done));
     g_app_info_launch_default_for_uri_async(
-        address.c_str(), nullptr, nullptr,
+        address->c_str(), nullptr, nullptr,
         +[](GObject*, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<OpenedHandler> finish(static_cast<OpenedHandler*>(data));
-            GError* error = nullptr;
-            if (!g_app_info_launch_default_for_uri_finish(result, &error)) {
-                std::string message = error->message;
-                g_error_free(error);
-                g_printerr("[opener] %s\n", message.c_str());
-                return (*finish)(std::unexpected("could not open the address: " + message));
+            std::unique_ptr<OutcomeHandler> finish(static_cast<OutcomeHandler*>(data));
+            GErrorPtr error;
+            if (!g_app_info_launch_default_for_uri_finish(result, out_error(error))) {
+                g_printerr("[opener] %s\n", error->message);
+                return (*finish)(std::unexpected(std::string("could not open the address: ") + error->message));
             }
             (*finish)({});
         },

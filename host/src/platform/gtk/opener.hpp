@@ -1,16 +1,13 @@
 #pragma once
 
-#include <expected>
-#include <functional>
-#include <string>
+#include "core/host_services.hpp"
+#include "core/outside_open.hpp"
 
 namespace cloverhub::gtk {
 
-/// Receives the outcome of an open request.
-using OpenedHandler = std::function<void(std::expected<void, std::string>)>;
-
-/// Opens an http, https, mailto or tel address with the system's default handler; any other
-/// address is refused without being handed on.
-void open_external(const std::string& address, OpenedHandler done);
+/// Hands the address of request to the system's default handler when outside_address allows it
+/// (with a mailto: address's attachment fields removed); otherwise logs and refuses it without
+/// handing anything on.
+void open_outside(const OutsideOpenRequest& request, OutcomeHandler done);
 
 }  // namespace cloverhub::gtk
