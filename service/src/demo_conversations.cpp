@@ -1,12 +1,12 @@
 #include "demo_conversations.hpp"
 
-#include "api/message_views.hpp"
+#include "messaging/chat_room_store.hpp"
+#include "messaging/dm_store.hpp"
+#include "messaging/inbox_store.hpp"
+#include "messaging/message_store.hpp"
+#include "messaging/message_views.hpp"
+#include "messaging/notification_store.hpp"
 #include "service_context.hpp"
-#include "store/chat_room_store.hpp"
-#include "store/dm_store.hpp"
-#include "store/inbox_store.hpp"
-#include "store/message_store.hpp"
-#include "store/notification_store.hpp"
 
 #include <array>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "api/routes.hpp"
+#include "domains.hpp"
 #include "hub/hub_gateway.hpp"
 #include "server.hpp"
 #include "service_context.hpp"
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
             return exit_startup_failure;
         }
         auto routes = cloverhub::make_service_router();
-        cloverhub::api::add_api_routes(routes, *context);
+        cloverhub::register_domain_routes(routes, *context);
         const auto hub = std::make_shared<cloverhub::hub::hub_gateway>(**context);
         hub->add_routes(routes);
         (*context)->attach_events(hub);

@@ -1,6 +1,6 @@
 #include "request_handler.hpp"
 
-#include "api_error.hpp"
+#include "common/api_error.hpp"
 
 #include <exception>
 #include <iostream>

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "account/email_token_store.hpp"
+#include "account/outbox_store.hpp"
+#include "account/session_store.hpp"
+#include "account/user_store.hpp"
+#include "community/community_store.hpp"
 #include "realtime_events.hpp"
 #include "security/access_token.hpp"
 #include "security/password_hasher.hpp"
 #include "service_options.hpp"
-#include "store/community_store.hpp"
 #include "store/database.hpp"
-#include "store/email_token_store.hpp"
-#include "store/outbox_store.hpp"
-#include "store/session_store.hpp"
-#include "store/user_store.hpp"
 #include "uploads/upload_store.hpp"
 
 #include <cstdint>

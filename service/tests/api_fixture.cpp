@@ -1,6 +1,6 @@
 #include "api_fixture.hpp"
 
-#include "api/routes.hpp"
+#include "domains.hpp"
 #include "service_routes.hpp"
 #include "test_client.hpp"
 
@@ -36,7 +36,7 @@ void api_server::start()
     ASSERT_TRUE(opened.has_value()) << opened.error();
     context_ = *opened;
     auto routes = make_service_router();
-    api::add_api_routes(routes, context_);
+    register_domain_routes(routes, context_);
     server_ = std::make_unique<server>(options_, std::move(routes), log_);
     const auto endpoint = server_->start();
     ASSERT_TRUE(endpoint.has_value()) << endpoint.error();

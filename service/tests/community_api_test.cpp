@@ -1,5 +1,5 @@
-#include "api/routes.hpp"
 #include "api_fixture.hpp"
+#include "domains.hpp"
 #include "request_handler.hpp"
 #include "service_routes.hpp"
 #include "test_client.hpp"
@@ -215,7 +215,7 @@ TEST_F(community_api, dev_mail_answers_loopback_peers_only)
 {
     register_user("peer@example.com");
     auto routes = make_service_router();
-    api::add_api_routes(routes, context_);
+    register_domain_routes(routes, context_);
     const request_handler handler{std::move(routes), cors_policy{std::vector<std::string>{}}};
     api_request request{"GET", "/api/dev/mail?email=peer@example.com", {}, "", "192.168.1.20"};
     EXPECT_EQ(handler.handle(request).status, 403u);

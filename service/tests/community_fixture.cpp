@@ -1,6 +1,6 @@
 #include "community_fixture.hpp"
 
-#include "store/community_store.hpp"
+#include "community/community_store.hpp"
 
 namespace cloverhub::testing {
 

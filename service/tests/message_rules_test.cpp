@@ -1,4 +1,4 @@
-#include "api/message_views.hpp"
+#include "messaging/message_views.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "api/request_info.hpp"
-#include "api/validation.hpp"
+#include "common/request_info.hpp"
+#include "common/validation.hpp"
 #include "security/access_token.hpp"
 #include "security/random.hpp"
 #include "store/database.hpp"

@@ -1,7 +1,7 @@
 #include "hub/hub_gateway.hpp"
 
-#include "api/authentication.hpp"
-#include "api/request_info.hpp"
+#include "common/authentication.hpp"
+#include "common/request_info.hpp"
 #include "hub/websocket_session.hpp"
 #include "security/random.hpp"
 

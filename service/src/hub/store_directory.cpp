@@ -1,9 +1,9 @@
 #include "hub/store_directory.hpp"
 
-#include "api/room_access.hpp"
-#include "store/chat_room_store.hpp"
-#include "store/dm_store.hpp"
-#include "store/inbox_store.hpp"
+#include "messaging/chat_room_store.hpp"
+#include "messaging/dm_store.hpp"
+#include "messaging/inbox_store.hpp"
+#include "messaging/room_access.hpp"
 
 namespace cloverhub::hub {
 

@@ -1,0 +1,292 @@
+#include "account/account_rules.hpp"
+#include "account/mailer.hpp"
+#include "account/routes.hpp"
+#include "common/api_error.hpp"
+#include "common/authentication.hpp"
+#include "common/json_input.hpp"
+#include "common/request_info.hpp"
+#include "common/validation.hpp"
+#include "common/views.hpp"
+#include "security/password_hasher.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+namespace cloverhub::api {
+
+namespace {
+
+using context_ptr = std::shared_ptr<service_context>;
+
+std::string lower(std::string text)
+{
+    std::ranges::transform(text, text.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Addresses are stored trimmed and in lower case so that one mailbox is one account.
+std::string read_email(const json_input& body)
+{
+    auto email = lower(trim(body.required_string("email")));
+    if (!is_valid_email(email)) {
+        throw api_error{400, "Please enter a valid email address."};
+    }
+    return email;
+}
+
+std::string read_password(const json_input& body, std::string_view field, std::size_t min_length,
+                          std::string_view too_short)
+{
+    auto password = body.required_string(field);
+    if (password.size() < min_length) {
+        throw api_error{400, std::string{too_short}};
+    }
+    if (password.size() > security::password_max_length) {
+        throw api_error{400, "Passwords can have at most " +
+                                 std::to_string(security::password_max_length) + " characters."};
+    }
+    return password;
+}
+
+std::string read_name(const json_input& body, std::string_view field)
+{
+    auto name = trim(body.required_string(field));
+    if (name.size() > account_rules::name_max_length) {
+        throw api_error{400, "The field '" + std::string{field} + "' is too long."};
+    }
+    return name;
+}
+
+std::string hash_password(service_context& context, std::string_view password)
+{
+    auto hash = context.passwords().hash(password);
+    if (!hash) {
+        throw std::runtime_error("password hashing ran out of memory");
+    }
+    return std::move(*hash);
+}
+
+// Joining through a community's sign-in page; an unknown slug is not an error
+// for signing in, it only means there is nothing to join.
+void join_from_slug(service_context& context, const json_input& body, std::string_view user_id)
+{
+    const auto slug = body.optional_string("communitySlug");
+    if (!slug || trim(*slug).empty()) {
+        return;
+    }
+    if (const auto community = context.communities().find(trim(*slug))) {
+        context.communities().join(community->id, user_id, std::nullopt, context.now_ms());
+    }
+}
+
+nlohmann::json token_pair(service_context& context, const store::issued_refresh_token& refresh)
+{
+    const auto access = context.tokens().issue(
+        {refresh.user_id, refresh.session_id, context.now_ms() + context.access_token_ms()});
+    return {{"success", true}, {"token", access}, {"refreshToken", refresh.token}};
+}
+
+nlohmann::json signed_in(service_context& context, const api_request& request,
+                         const store::user_record& user, std::string_view message)
+{
+    const auto refresh = context.sessions().start(user.id, describe_origin(request),
+                                                  context.now_ms(), context.refresh_token_ms());
+    auto answer = token_pair(context, refresh);
+    answer["message"] = message;
+    answer["user"] = user_json(user);
+    return answer;
+}
+
+api_response register_account(service_context& context, const route_context& route)
+{
+    const json_input body{route.request};
+    const auto email = read_email(body);
+    const auto password = read_password(body, "password", account_rules::new_password_min_length,
+                                        "Password must be at least 8 characters.");
+    store::new_user user;
+    user.email = email;
+    user.first_name = read_name(body, "firstName");
+    user.last_name = read_name(body, "lastName");
+    user.theme_preference = body.optional_string("themePreference") == "light" ? "light" : "dark";
+    if (context.users().find_by_email(email)) {
+        throw api_error{409, "An account with this email already exists."};
+    }
+    user.password_hash = hash_password(context, password);
+
+    store::transaction work{context.db()};
+    const auto created = context.users().create(user, context.now_ms());
+    queue_verification_mail(context, created);
+    join_from_slug(context, body, created.id);
+    auto answer = signed_in(context, route.request, created,
+                            "Account created. Check your email to verify your address.");
+    work.commit();
+    return json_response(200, answer);
+}
+
+api_response login(service_context& context, const route_context& route)
+{
+    const json_input body{route.request};
+    const auto email = lower(trim(body.required_string("email")));
+    const auto password = body.required_string("password");
+    const auto user = context.users().find_by_email(email);
+    if (!user || password.size() > security::password_max_length ||
+        !context.passwords().verify(user->password_hash, password)) {
+        throw api_error{401, "Invalid email or password."};
+    }
+    store::transaction work{context.db()};
+    join_from_slug(context, body, user->id);
+    auto answer = signed_in(context, route.request, *user, "Logged in.");
+    work.commit();
+    return json_response(200, answer);
+}
+
+api_response refresh(service_context& context, const route_context& route)
+{
+    const json_input body{route.request};
+    const auto token = body.required_string("refreshToken");
+    const auto rotated =
+        context.sessions().rotate(token, context.now_ms(), context.refresh_token_ms());
+    if (!rotated) {
+        switch (rotated.error()) {
+        case store::refresh_refusal::reused:
+            throw api_error{401, "This sign-in was used elsewhere and has been ended. Please log in again."};
+        case store::refresh_refusal::ended:
+            throw api_error{401, "Your session has ended. Please log in again."};
+        case store::refresh_refusal::unknown:
+            break;
+        }
+        throw api_error{401, "Invalid refresh token."};
+    }
+    auto answer = token_pair(context, *rotated);
+    answer["message"] = "Token refreshed.";
+    return json_response(200, answer);
+}
+
+api_response logout(service_context& context, const route_context& route)
+{
+    const json_input body{route.request};
+    const auto now = context.now_ms();
+    // Signing out always succeeds for the caller; it ends whichever session the
+    // refresh token or the access token names.
+    if (const auto token = body.optional_string("refreshToken")) {
+        context.sessions().end_by_token(*token, now);
+    }
+    if (const auto caller = optional_identity(context, route.request)) {
+        context.sessions().revoke(caller->session_id, caller->user_id, now);
+    }
+    return json_response(200, {{"success", true}, {"message", "Logged out."}});
+}
+
+api_response forgot_password(service_context& context, const route_context& route)
+{
+    const json_input body{route.request};
+    const auto email = read_email(body);
+    // The answer is the same whether or not the address has an account, so the
+    // form cannot be used to find out who is registered.
+    if (const auto user = context.users().find_by_email(email)) {
+        queue_reset_mail(context, *user);
+    }
+    return json_response(200, {{"success", true},
+                               {"message", "If an account exists for that email, we've sent a "
+                                           "password reset link."}});
+}
+
+api_response reset_password(service_context& context, const route_context& route)
+{
+    const json_input body{route.request};
+    const auto token = body.required_string("token");
+    const auto password = read_password(body, "newPassword", account_rules::new_password_min_length,
+                                        "Password must be at least 8 characters.");
+    const auto hash = hash_password(context, password);
+    const auto now = context.now_ms();
+    store::transaction work{context.db()};
+    const auto user_id = context.email_tokens().consume(token, account_rules::reset_purpose, now);
+    if (!user_id) {
+        throw api_error{400, "This reset link is invalid or has expired. Please request a new one."};
+    }
+    context.users().set_password(*user_id, hash);
+    context.email_tokens().retire_all(*user_id, account_rules::reset_purpose, now);
+    // Whoever knew the old password is signed out everywhere.
+    context.sessions().revoke_all_except(*user_id, "", now);
+    work.commit();
+    return json_response(200, {{"success", true},
+                               {"message", "Your password has been reset. You can now log in."}});
+}
+
+api_response verify_email(service_context& context, const route_context& route)
+{
+    const json_input body{route.request};
+    const auto token = body.required_string("token");
+    const auto user_id = body.required_string("userId");
+    store::transaction work{context.db()};
+    const auto confirmed = context.email_tokens().consume(token, account_rules::verify_purpose,
+                                                          context.now_ms(), user_id);
+    if (confirmed) {
+        context.users().confirm_email(*confirmed);
+        work.commit();
+        return json_response(200, {{"success", true},
+                                   {"message", "Your email has been verified. You can now log in."}});
+    }
+    // Opening the link twice is not a failure for the user.
+    const auto user = context.users().find_by_id(lower(user_id));
+    if (user && user->email_confirmed) {
+        return json_response(200, {{"success", true},
+                                   {"message", "Your email address is already verified."}});
+    }
+    return json_response(400, {{"success", false},
+                               {"message", "This verification link is invalid or has expired. "
+                                           "Please request a new one."}});
+}
+
+api_response resend_verification(service_context& context, const route_context& route)
+{
+    const auto caller = require_identity(context, route.request);
+    const auto user = context.users().find_by_id(caller.user_id);
+    if (!user) {
+        throw api_error{401, "Authentication required."};
+    }
+    if (user->email_confirmed) {
+        return json_response(200, {{"success", true},
+                                   {"message", "Your email address is already verified."}});
+    }
+    queue_verification_mail(context, *user);
+    return json_response(200, {{"success", true}, {"message", "Verification email sent."}});
+}
+
+api_response change_password(service_context& context, const route_context& route)
+{
+    const auto caller = require_identity(context, route.request);
+    const json_input body{route.request};
+    const auto current = body.required_string("currentPassword");
+    const auto next = read_password(body, "newPassword", account_rules::changed_password_min_length,
+                                    "New password must be at least 6 characters.");
+    if (body.required_string("confirmPassword") != next) {
+        throw api_error{400, "New passwords do not match."};
+    }
+    const auto user = context.users().find_by_id(caller.user_id);
+    if (!user || current.size() > security::password_max_length ||
+        !context.passwords().verify(user->password_hash, current)) {
+        throw api_error{400, "Current password is incorrect."};
+    }
+    context.users().set_password(user->id, hash_password(context, next));
+    return json_response(200, {{"success", true}, {"message", "Password changed successfully."}});
+}
+
+}  // namespace
+
+void add_auth_routes(router& routes, const context_ptr& context)
+{
+    const auto bind = context_binder(context);
+    routes.add("POST", "/api/auth/register", bind(register_account));
+    routes.add("POST", "/api/auth/login", bind(login));
+    routes.add("POST", "/api/auth/refresh", bind(refresh));
+    routes.add("POST", "/api/auth/logout", bind(logout));
+    routes.add("POST", "/api/auth/forgot-password", bind(forgot_password));
+    routes.add("POST", "/api/auth/reset-password", bind(reset_password));
+    routes.add("POST", "/api/auth/verify-email", bind(verify_email));
+    routes.add("POST", "/api/auth/resend-verification", bind(resend_verification));
+    routes.add("POST", "/api/auth/change-password", bind(change_password));
+}
+
+}  // namespace cloverhub::api

@@ -1,0 +1,188 @@
+#include "account/account_rules.hpp"
+#include "account/routes.hpp"
+#include "common/api_error.hpp"
+#include "common/authentication.hpp"
+#include "common/json_input.hpp"
+#include "common/request_info.hpp"
+#include "common/validation.hpp"
+#include "common/views.hpp"
+#include "security/password_hasher.hpp"
+#include "store/text_fields.hpp"
+
+namespace cloverhub::api {
+
+namespace {
+
+using context_ptr = std::shared_ptr<service_context>;
+
+store::user_record current_user(service_context& context, const identity& caller)
+{
+    auto user = context.users().find_by_id(caller.user_id);
+    if (!user) {
+        // The account was deleted while a token for it was still valid.
+        throw api_error{401, "Authentication required."};
+    }
+    return std::move(*user);
+}
+
+api_response get_profile(service_context& context, const route_context& route)
+{
+    const auto user = current_user(context, require_identity(context, route.request));
+    return json_response(200, {{"success", true}, {"user", user_json(user)}});
+}
+
+// PUT is partial: a member left out stays as it is; an empty string or null
+// clears an optional text (the names cannot be cleared, the colour returns to
+// its default). Images change only through their uploads.
+api_response update_profile(service_context& context, const route_context& route)
+{
+    const auto caller = require_identity(context, route.request);
+    const json_input body{route.request};
+    store::profile_update update;
+
+    for (const auto* field : {"firstName", "lastName"}) {
+        if (const auto change = body.text(field)) {
+            if (!*change) {
+                throw api_error{400, "First name and last name are required."};
+            }
+            if ((*change)->size() > account_rules::name_max_length) {
+                throw api_error{400, "The field '" + std::string{field} + "' is too long."};
+            }
+            (std::string_view{field} == "firstName" ? update.first_name : update.last_name) =
+                std::move(**change);
+        }
+    }
+    if (const auto color = body.text("profileColor")) {
+        if (*color && !is_hex_color(**color)) {
+            throw api_error{400, "The profile colour must be # followed by six hexadecimal digits."};
+        }
+        update.profile_color = color->value_or(std::string{account_rules::default_profile_color});
+    }
+    if (const auto theme = body.text("themePreference")) {
+        if (!*theme || (**theme != "light" && **theme != "dark")) {
+            throw api_error{400, "The theme preference must be \"light\" or \"dark\"."};
+        }
+        update.theme_preference = **theme;
+    }
+    const auto take_text = [&](std::string_view name) {
+        if (auto change = body.text(name)) {
+            if (*change && (*change)->size() > account_rules::text_max_length) {
+                throw api_error{400, "The field '" + std::string{name} + "' is too long."};
+            }
+            update.texts.emplace(std::string{name}, std::move(*change));
+        }
+    };
+    for (const auto& field : store::user_text_fields) {
+        if (field.json_name != "profileImageUrl" && field.json_name != "heroImageUrl") {
+            take_text(field.json_name);
+        }
+    }
+    for (const auto& field : store::social_fields) {
+        take_text(field.json_name);
+    }
+    if (const auto username = update.texts.find("username");
+        username != update.texts.end() && username->second) {
+        if (!is_valid_username(*username->second)) {
+            throw api_error{400, "Username must be 3-30 characters: letters, numbers, or underscores."};
+        }
+        if (context.users().username_taken(*username->second, caller.user_id)) {
+            throw api_error{409, "Username is already taken."};
+        }
+    }
+    context.users().update_profile(caller.user_id, update);
+    const auto user = current_user(context, caller);
+    return json_response(200, {{"success", true},
+                               {"message", "Profile updated successfully."},
+                               {"user", user_json(user)}});
+}
+
+api_response check_username(service_context& context, const route_context& route)
+{
+    const auto caller = require_identity(context, route.request);
+    const auto username = decode_segment(route.params.at("username"));
+    if (!username || !is_valid_username(*username)) {
+        return json_response(200, {{"success", true},
+                                   {"available", false},
+                                   {"message", "Username must be 3-30 characters: letters, "
+                                               "numbers, or underscores."}});
+    }
+    const bool available = !context.users().username_taken(*username, caller.user_id);
+    return json_response(200, {{"success", true}, {"available", available}});
+}
+
+// The current session is the one of the refresh token the client holds, when
+// it sends it, else the one the access token was issued for.
+std::string current_session(service_context& context, const api_request& request,
+                            const identity& caller)
+{
+    if (const auto token = request.header("X-Current-Token")) {
+        if (auto session = context.sessions().session_of(*token)) {
+            return std::move(*session);
+        }
+    }
+    return caller.session_id;
+}
+
+api_response list_sessions(service_context& context, const route_context& route)
+{
+    const auto caller = require_identity(context, route.request);
+    const auto current = current_session(context, route.request, caller);
+    auto sessions = nlohmann::json::array();
+    for (const auto& session : context.sessions().active_for_user(caller.user_id, context.now_ms())) {
+        sessions.push_back(session_json(session, session.id == current));
+    }
+    return json_response(200, {{"success", true}, {"sessions", sessions}});
+}
+
+api_response revoke_session(service_context& context, const route_context& route)
+{
+    const auto caller = require_identity(context, route.request);
+    const auto id = decode_segment(route.params.at("sessionId"));
+    if (!id || !context.sessions().revoke(*id, caller.user_id, context.now_ms())) {
+        throw api_error{404, "Session not found."};
+    }
+    return json_response(200, {{"success", true}, {"message", "Session signed out."}});
+}
+
+api_response revoke_other_sessions(service_context& context, const route_context& route)
+{
+    const auto caller = require_identity(context, route.request);
+    const auto current = current_session(context, route.request, caller);
+    const auto count = context.sessions().revoke_all_except(caller.user_id, current, context.now_ms());
+    return json_response(200, {{"success", true},
+                               {"message", "Signed out of " + std::to_string(count) +
+                                               (count == 1 ? " other session." : " other sessions.")}});
+}
+
+api_response delete_account(service_context& context, const route_context& route)
+{
+    const auto caller = require_identity(context, route.request);
+    const json_input body{route.request};
+    const auto password = body.optional_string("password");
+    if (!password || password->empty()) {
+        throw api_error{400, "Password is required to delete your account."};
+    }
+    const auto user = current_user(context, caller);
+    if (password->size() > security::password_max_length ||
+        !context.passwords().verify(user.password_hash, *password)) {
+        throw api_error{400, "The password is incorrect."};
+    }
+    context.users().remove(user.id);
+    return json_response(200, {{"success", true}, {"message", "Your account has been deleted."}});
+}
+
+}  // namespace
+
+void add_user_routes(router& routes, const context_ptr& context)
+{
+    const auto bind = context_binder(context);
+    routes.add("GET", "/api/user/profile", bind(get_profile));
+    routes.add("PUT", "/api/user/profile", bind(update_profile));
+    routes.add("GET", "/api/user/check-username/{username}", bind(check_username));
+    routes.add("GET", "/api/user/sessions", bind(list_sessions));
+    routes.add("DELETE", "/api/user/sessions", bind(revoke_other_sessions));
+    routes.add("DELETE", "/api/user/sessions/{sessionId}", bind(revoke_session));
+    routes.add("DELETE", "/api/user/account", bind(delete_account));
+}
+
+}  // namespace cloverhub::api

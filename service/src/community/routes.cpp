@@ -1,0 +1,10 @@
+#include "community/routes.hpp"
+
+namespace cloverhub::community {
+
+void register_routes(router& routes, const std::shared_ptr<service_context>& context)
+{
+    api::add_community_routes(routes, context);
+}
+
+}  // namespace cloverhub::community

@@ -1,0 +1,43 @@
+#include "domains.hpp"
+
+#include "account/routes.hpp"
+#include "community/routes.hpp"
+#include "messaging/routes.hpp"
+#include "uploads/routes.hpp"
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace cloverhub {
+
+namespace {
+
+struct domain {
+    std::string_view name;
+    void (*register_routes)(router&, const std::shared_ptr<service_context>&);
+};
+
+// Every domain lives in a folder of its own; a new one adds its folder and a line here.
+constexpr std::array domains{
+    domain{"account", account::register_routes},
+    domain{"community", community::register_routes},
+    domain{"messaging", messaging::register_routes},
+    domain{"uploads", uploads::register_routes},
+};
+
+}  // namespace
+
+void register_domain_routes(router& routes, const std::shared_ptr<service_context>& context)
+{
+    for (const auto& entry : domains) {
+        try {
+            entry.register_routes(routes, context);
+        } catch (const std::invalid_argument& error) {
+            throw std::invalid_argument(std::string{entry.name} + " routes: " + error.what());
+        }
+    }
+}
+
+}  // namespace cloverhub
