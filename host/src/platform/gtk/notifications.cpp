@@ -1,5 +1,6 @@
 #include "platform/gtk/notifications.hpp"
 
+#include <memory>
 #include <string>
 
 #include "core/app_identity.hpp"
@@ -16,35 +17,30 @@ constexpr const char* kBusPath = "/org/freedesktop/DBus";
 struct Query {
     GDBusConnection* bus;
     GCancellable* cancellable;
-    Notifications::AvailableHandler done;
+    AvailableHandler done;
 };
 
+/// The reply of a finished call, or null when the call failed.
+GVariantPtr call_reply(GDBusConnection* bus, GAsyncResult* result) {
+    GErrorPtr error;
+    return GVariantPtr(g_dbus_connection_call_finish(bus, result, out_error(error)));
+}
+
 bool reply_is_true(GDBusConnection* bus, GAsyncResult* result) {
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_finish(bus, result, &error);
-    if (!reply) {
-        g_error_free(error);
-        return false;
-    }
+    const GVariantPtr reply = call_reply(bus, result);
     gboolean value = FALSE;
-    g_variant_get(reply, "(b)", &value);
-    g_variant_unref(reply);
+    if (reply) g_variant_get(reply.get(), "(b)", &value);
     return value;
 }
 
 bool name_in_list(GDBusConnection* bus, GAsyncResult* result) {
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_finish(bus, result, &error);
-    if (!reply) {
-        g_error_free(error);
-        return false;
-    }
+    const GVariantPtr reply = call_reply(bus, result);
+    if (!reply) return false;
+    // The strings belong to the reply; only the array is ours.
     const gchar** names = nullptr;
-    g_variant_get(reply, "(^a&s)", &names);
-    bool found = names && g_strv_contains(names, kService);
-    g_free(names);
-    g_variant_unref(reply);
-    return found;
+    g_variant_get(reply.get(), "(^a&s)", &names);
+    const GMallocPtr<const gchar*> owned(names);
+    return names && g_strv_contains(names, kService);
 }
 
 GVariant* image_data(const EmbeddedImage& icon) {
@@ -62,11 +58,10 @@ Notifications::~Notifications() { g_cancellable_cancel(cancellable_.get()); }
 
 GDBusConnection* Notifications::bus() {
     if (bus_ || bus_failed_) return bus_.get();
-    GError* error = nullptr;
-    bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
+    GErrorPtr error;
+    bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, out_error(error)));
     if (!bus_) {
         g_printerr("[notifications] no session bus: %s\n", error->message);
-        g_error_free(error);
         bus_failed_ = true;
     }
     return bus_.get();
@@ -101,7 +96,7 @@ void Notifications::query_available(AvailableHandler done) {
         query);
 }
 
-void Notifications::show(const std::string& title, const std::string& body, ShownHandler done) {
+void Notifications::show(const std::string& title, const std::string& body, OutcomeHandler done) {
     GDBusConnection* connection = bus();
     if (!connection) return done(std::unexpected(std::string("no notification service is reachable")));
     GVariantBuilder hints;
@@ -109,22 +104,22 @@ void Notifications::show(const std::string& title, const std::string& body, Show
     g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(AppIdentity::identifier.data()));
     if (!icon_.rgba.empty()) g_variant_builder_add(&hints, "{sv}", "image-data", image_data(icon_));
     const std::string name(AppIdentity::name), icon_name(AppIdentity::identifier);
+    // The protocol reads the body as markup (the summary is plain text): a message that says
+    // <a href=...> or &amp; is shown as written, not as a link or another character.
+    const GMallocPtr<gchar> text(g_markup_escape_text(body.c_str(), static_cast<gssize>(body.size())));
     GVariant* arguments = g_variant_new("(susssasa{sv}i)", name.c_str(), 0u, icon_name.c_str(), title.c_str(),
-                                        body.c_str(), nullptr, &hints, -1);
-    auto* handler = new ShownHandler(std::move(done));
+                                        text.get(), nullptr, &hints, -1);
+    auto* handler = new OutcomeHandler(std::move(done));
     g_dbus_connection_call(
         connection, kService, kPath, kService, "Notify", arguments, G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE,
         kNotificationCallTimeoutMs, cancellable_.get(),
         +[](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<ShownHandler> finish(static_cast<ShownHandler*>(data));
-            GError* error = nullptr;
-            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+            std::unique_ptr<OutcomeHandler> finish(static_cast<OutcomeHandler*>(data));
+            GErrorPtr error;
+            const GVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, out_error(error)));
             if (!reply) {
-                std::string message = error->message;
-                g_error_free(error);
-                return (*finish)(std::unexpected("the notification was not shown: " + message));
+                return (*finish)(std::unexpected(std::string("the notification was not shown: ") + error->message));
             }
-            g_variant_unref(reply);
             (*finish)({});
         },
         handler);

@@ -2,11 +2,10 @@
 
 #include <gio/gio.h>
 
-#include <expected>
-#include <functional>
 #include <string>
 
 #include "core/embedded_assets.hpp"
+#include "core/host_services.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
 
 namespace cloverhub::gtk {
@@ -19,11 +18,6 @@ inline constexpr int kNotificationCallTimeoutMs = 5000;
 /// service is running or can be started on the bus.
 class Notifications {
 public:
-    /// Receives the answer of an availability query.
-    using AvailableHandler = std::function<void(bool)>;
-    /// Receives the outcome of showing a notification.
-    using ShownHandler = std::function<void(std::expected<void, std::string>)>;
-
     /// icon is attached to every notification as its image.
     explicit Notifications(EmbeddedImage icon);
     ~Notifications();
@@ -32,8 +26,9 @@ public:
 
     /// Asks the bus whether a notification service is reachable.
     void query_available(AvailableHandler done);
-    /// Shows one notification with the application's name and icon.
-    void show(const std::string& title, const std::string& body, ShownHandler done);
+    /// Shows one notification with the application's name and icon. The body is sent as text:
+    /// the service reads it as markup, so its markup characters are escaped.
+    void show(const std::string& title, const std::string& body, OutcomeHandler done);
 
 private:
     GDBusConnection* bus();
