@@ -49,6 +49,23 @@ std::optional<path_params> match_segments(const std::vector<std::string>& patter
     return params;
 }
 
+// Orders patterns of the same length by the first segment where one has a literal
+// and the other a parameter: the literal one is more specific. Patterns of
+// different lengths never match the same path, so their order is arbitrary.
+bool more_specific(const std::vector<std::string>& left, const std::vector<std::string>& right)
+{
+    return std::ranges::lexicographical_compare(left, right, std::less{}, is_parameter, is_parameter);
+}
+
+// Two patterns match the same paths when they have parameters in the same places
+// and equal literals elsewhere; the parameters' names do not matter.
+bool same_paths(const std::vector<std::string>& left, const std::vector<std::string>& right)
+{
+    return std::ranges::equal(left, right, [](const std::string& a, const std::string& b) {
+        return is_parameter(a) ? is_parameter(b) : a == b;
+    });
+}
+
 }  // namespace
 
 void router::add(std::string method, std::string_view pattern, route_handler handler,
@@ -61,23 +78,35 @@ void router::add(std::string method, std::string_view pattern, route_handler han
     for (const auto segment : split_path(pattern)) {
         segments.emplace_back(segment);
     }
-    const bool duplicate = std::ranges::any_of(routes_, [&](const route& existing) {
-        return existing.method == method && existing.segments == segments;
+    const auto clash = std::ranges::find_if(routes_, [&](const route& existing) {
+        return existing.method == method && same_paths(existing.segments, segments);
     });
-    if (duplicate) {
-        throw std::invalid_argument("route registered twice: " + method + " " + std::string{pattern});
+    if (clash != routes_.end()) {
+        throw std::invalid_argument("route " + method + " " + std::string{pattern} +
+                                    " matches the same paths as " + clash->method + " " +
+                                    clash->pattern);
     }
-    routes_.push_back({std::move(method), std::move(segments), std::move(handler), body_limit});
+    const auto position = std::ranges::upper_bound(routes_, segments, more_specific, &route::segments);
+    routes_.insert(position, {std::move(method), std::string{pattern}, std::move(segments),
+                              std::move(handler), body_limit});
+}
+
+const router::route* router::find(std::string_view method,
+                                  const std::vector<std::string_view>& segments) const
+{
+    for (const auto& candidate : routes_) {
+        if (candidate.method == method && match_segments(candidate.segments, segments)) {
+            return &candidate;
+        }
+    }
+    return nullptr;
 }
 
 std::size_t router::body_limit(std::string_view method, std::string_view path) const
 {
     if (path.starts_with('/')) {
-        const auto segments = split_path(path.substr(0, path.find('?')));
-        for (const auto& candidate : routes_) {
-            if (candidate.method == method && match_segments(candidate.segments, segments)) {
-                return candidate.body_limit;
-            }
+        if (const auto* route = find(method, split_path(path.substr(0, path.find('?'))))) {
+            return route->body_limit;
         }
     }
     return limits::request_body_limit;
@@ -98,22 +127,21 @@ router::match_result router::match(std::string_view method, std::string_view pat
         return not_found{};
     }
     const auto segments = split_path(path);
+    if (const auto* route = find(method, segments)) {
+        return found{&route->handler, *match_segments(route->segments, segments)};
+    }
     std::vector<std::string> allowed;
     for (const auto& candidate : routes_) {
-        auto params = match_segments(candidate.segments, segments);
-        if (!params) {
-            continue;
-        }
-        if (candidate.method == method) {
-            return found{&candidate.handler, std::move(*params)};
-        }
-        if (std::ranges::find(allowed, candidate.method) == allowed.end()) {
+        if (match_segments(candidate.segments, segments)) {
             allowed.push_back(candidate.method);
         }
     }
     if (allowed.empty()) {
         return not_found{};
     }
+    std::ranges::sort(allowed);
+    const auto repeated = std::ranges::unique(allowed);
+    allowed.erase(repeated.begin(), repeated.end());
     return method_not_allowed{std::move(allowed)};
 }
 

@@ -31,6 +31,12 @@ using route_handler = std::function<api_response(const route_context&)>;
 /// A pattern is a path whose segments are either literal or `{name}`; a `{name}`
 /// segment matches any one non-empty segment. Paths are not normalised, so
 /// "/health/" does not match "/health".
+///
+/// The order of registration never matters: when several patterns of a method
+/// match a path, the first segment where they differ decides, and a literal there
+/// beats a parameter ("/community/featured" wins over "/community/{id}"). Two
+/// patterns that would match the same paths for one method are refused when the
+/// second is added, so a route cannot be silently shadowed.
 class router {
 public:
     /// A route matched both path and method.
@@ -43,7 +49,7 @@ public:
 
     /// Some route matched the path, but none for this method.
     struct method_not_allowed {
-        /// Methods that do have a route for the path, in registration order.
+        /// Methods that do have a route for the path, in alphabetical order.
         std::vector<std::string> allowed_methods;
     };
 
@@ -53,7 +59,8 @@ public:
     /// Outcome of looking up a request.
     using match_result = std::variant<found, method_not_allowed, not_found>;
 
-    /// Registers a handler; throws std::invalid_argument for a malformed or duplicate pattern.
+    /// Registers a handler; throws std::invalid_argument for a malformed pattern or one that
+    /// matches the same paths as a route already registered for the method.
     ///
     /// body_limit is the largest request body the route accepts; larger ones get 413.
     void add(std::string method, std::string_view pattern, route_handler handler,
@@ -71,11 +78,17 @@ public:
 private:
     struct route {
         std::string method;
+        std::string pattern;
         std::vector<std::string> segments;
         route_handler handler;
         std::size_t body_limit;
     };
 
+    [[nodiscard]] const route* find(std::string_view method,
+                                    const std::vector<std::string_view>& segments) const;
+
+    // Kept from most to least specific, so the first route of a method that
+    // matches a path is the one to answer it.
     std::vector<route> routes_;
 };
 

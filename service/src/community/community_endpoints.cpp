@@ -306,7 +306,6 @@ api_response update_settings(service_context& context, const route_context& rout
 void add_community_routes(router& routes, const context_ptr& context)
 {
     const auto bind = context_binder(context);
-    // Literal paths are registered before the {communityId} patterns so they win.
     routes.add("POST", "/api/community", bind(create_community));
     routes.add("GET", "/api/community/mine", bind(my_communities));
     routes.add("GET", "/api/community/browse", bind(browse));

@@ -252,7 +252,6 @@ void add_chat_room_routes(router& routes, const context_ptr& context)
 {
     const auto bind = context_binder(context);
     const std::string base = "/api/community/{communityId}/chatrooms";
-    // Literal segments are registered before the {roomId} patterns so they win.
     routes.add("GET", base, bind(get_rooms));
     routes.add("POST", base, bind(create_room));
     routes.add("PUT", base + "/reorder", bind(reorder_rooms));

@@ -228,7 +228,6 @@ void add_inbox_routes(router& routes, const context_ptr& context)
 {
     const auto bind = context_binder(context);
     const std::string base = "/api/community/{communityId}/inbox";
-    // Literal segments are registered before the {threadId} patterns so they win.
     routes.add("GET", base, bind(list_threads));
     routes.add("POST", base + "/broadcast", bind(broadcast));
     routes.add("GET", base + "/unread-count", bind(unread_count));
