@@ -138,5 +138,32 @@ TEST_F(SingleInstance, IgnoresMalformedInputAndKeepsServing) {
     EXPECT_EQ(received[0].working_directory, "/after");
 }
 
+TEST_F(SingleInstance, CutsOffASenderThatTricklesAndServesTheNextLaunch) {
+    auto first = claim_single_instance(folder_, {"/", {}});
+    ASSERT_TRUE(first.has_value() && *first);
+    Inbox inbox;
+    (*first)->start(inbox.handler());
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (folder_ / kInstanceSocketName).c_str());
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // Each byte comes well within the message's deadline, but the message never ends; a reader
+    // that only limits each read would wait for it as long as the sender likes.
+    constexpr auto kGap = kHandoverReadTimeout / 8;
+    constexpr int kMostBytes = 64;  // eight deadlines' worth
+    int sent = 0;
+    while (sent < kMostBytes && send(fd, "x", 1, MSG_NOSIGNAL) == 1) {
+        ++sent;
+        std::this_thread::sleep_for(kGap);
+    }
+    close(fd);
+    EXPECT_LT(sent, kMostBytes) << "the reader never gave up on the trickle";
+    ASSERT_TRUE(claim_single_instance(folder_, {"/after", {}}).has_value());
+    const auto received = inbox.wait_for(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].working_directory, "/after");
+}
+
 }  // namespace
 }  // namespace cloverhub

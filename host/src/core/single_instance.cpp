@@ -117,16 +117,29 @@ void InstanceListener::read_one(int fd) {
         std::cerr << "[single-instance] refused a connection from another user" << std::endl;
         return;
     }
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(kHandoverReadTimeout);
-    const timeval timeout{seconds.count(),
-                          static_cast<suseconds_t>((kHandoverReadTimeout - seconds).count() * 1000)};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-
+    // One deadline for the whole message: the worker serves one launch at a time, so a sender
+    // that trickles its bytes must not hold it past the deadline, however often it sends.
+    const auto deadline = std::chrono::steady_clock::now() + kHandoverReadTimeout;
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[4096];
     while (bytes.size() <= kMaxInstanceMessageBytes) {
-        const auto n = ::recv(fd, chunk, sizeof chunk, 0);
-        if (n < 0 && errno == EINTR) continue;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            std::cerr << "[single-instance] dropped a hand-over that did not arrive in time" << std::endl;
+            return;
+        }
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wake_read_, POLLIN, 0}};
+        const int ready = ::poll(fds, wake_read_ >= 0 ? 2 : 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) {
+            std::cerr << "[single-instance] " << error_text("waiting for a hand-over") << std::endl;
+            return;
+        }
+        // Released meanwhile: the process is ending or restarting.
+        if (wake_read_ >= 0 && fds[1].revents) return;
+        if (ready == 0) continue;
+        const auto n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n < 0) {
             std::cerr << "[single-instance] " << error_text("reading a hand-over") << std::endl;
             return;

@@ -12,7 +12,7 @@
 
 namespace cloverhub {
 
-/// How long the first process waits for a connected later launch to finish its message.
+/// How long the first process waits for a connected later launch's whole message.
 inline constexpr std::chrono::milliseconds kHandoverReadTimeout{2000};
 /// How many connections may wait to be accepted.
 inline constexpr int kHandoverBacklog = 8;
