@@ -3,10 +3,11 @@
 //   node support/chat-latency-benchmark.ts [count]
 // Prints one line per figure and "chat-latency p50_ms=… p99_ms=…" for scripts to read.
 import { ChatClient, launchBrowser } from './chat-harness.ts';
-import { RestartableService, getJson, signInDemo } from './restartable-service.ts';
+import { startService } from './service.ts';
+import { getJson, signInDemo } from './accounts.ts';
 
 const count = Number(process.argv[2] ?? 1000);
-const service = await RestartableService.start();
+const service = await startService({ demo: true });
 const browser = await launchBrowser();
 try {
   const owner = await signInDemo(service.url, 'ada@example.com');

@@ -36,10 +36,11 @@ export function startProcess(command: string, args: string[], options: SpawnOpti
   return child;
 }
 
-export async function stopProcess(child: ChildProcess): Promise<void> {
+/** Ends a process (SIGTERM unless told, SIGKILL if it lingers) and resolves once it has exited. */
+export async function stopProcess(child: ChildProcess, signal: NodeJS.Signals = 'SIGTERM'): Promise<void> {
   if (child.exitCode !== null || child.signalCode !== null) return;
   const exited = once(child, 'exit');
-  child.kill('SIGTERM');
+  child.kill(signal);
   const timer = setTimeout(() => child.kill('SIGKILL'), 5_000);
   await exited;
   clearTimeout(timer);

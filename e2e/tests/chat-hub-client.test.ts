@@ -2,9 +2,10 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import type { Browser } from 'playwright-core';
 import { ChatClient, launchBrowser } from '../support/chat-harness.ts';
-import { RestartableService, getJson, signInDemo } from '../support/restartable-service.ts';
+import { startService } from '../support/service.ts';
+import type { LocalService } from '../support/service.ts';
 import { stopAll } from '../support/processes.ts';
-import { registerAccount } from '../support/accounts.ts';
+import { getJson, registerAccount, signInDemo } from '../support/accounts.ts';
 
 // The client's ChatService against a real local service: two signed-in members of one room.
 
@@ -36,7 +37,7 @@ async function createRoom(url: string, ownerToken: string, communityId: string, 
   return room.id;
 }
 
-async function signedInClient(browser: Browser, service: RestartableService, email: string): Promise<ChatClient> {
+async function signedInClient(browser: Browser, service: LocalService, email: string): Promise<ChatClient> {
   const session = await signInDemo(service.url, email);
   const client = await ChatClient.open(browser, service.url);
   await client.run('signIn', session.token, session.refreshToken, session.user);
@@ -49,7 +50,7 @@ function hasMessage(id: string) {
 
 describe('ChatService against the local service', () => {
   let browser: Browser;
-  const services: RestartableService[] = [];
+  const services: LocalService[] = [];
 
   before(async () => {
     browser = await launchBrowser();
@@ -62,7 +63,7 @@ describe('ChatService against the local service', () => {
   });
 
   it('delivers a message sent over REST by one member to the other member in the room, with its stored id', async () => {
-    const service = await RestartableService.start();
+    const service = await startService({ demo: true });
     services.push(service);
     const ada = await signedInClient(browser, service, 'ada@example.com');
     const grace = await signedInClient(browser, service, 'grace@example.com');
@@ -83,7 +84,7 @@ describe('ChatService against the local service', () => {
   });
 
   it('reconnects after the service is killed and restarted, rejoins its groups and receives the next message', async () => {
-    const service = await RestartableService.start();
+    const service = await startService({ demo: true });
     services.push(service);
     const owner = await signInDemo(service.url, 'ada@example.com');
     const communityId = await firstCommunity(service.url, owner.token);
@@ -116,7 +117,7 @@ describe('ChatService against the local service', () => {
   });
 
   it('renews an access token that expired during the outage once, shared with a REST 401, and keeps the session', async () => {
-    const service = await RestartableService.start(['--access-token-seconds', '10']);
+    const service = await startService({ demo: true, args: ['--access-token-seconds', '10'] });
     services.push(service);
     const owner = await signInDemo(service.url, 'ada@example.com');
     const communityId = await firstCommunity(service.url, owner.token);
@@ -151,7 +152,7 @@ describe('ChatService against the local service', () => {
   });
 
   it('refuses bad input with a clear error and stores nothing', async () => {
-    const service = await RestartableService.start();
+    const service = await startService({ demo: true });
     services.push(service);
     const owner = await signInDemo(service.url, 'ada@example.com');
     const communityId = await firstCommunity(service.url, owner.token);

@@ -1,35 +1,17 @@
 import { after, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { HubConnectionBuilder, HttpTransportType, LogLevel } from '@microsoft/signalr';
 import type { HubConnection } from '@microsoft/signalr';
-import { paths } from '../support/paths.ts';
-import { startProcess, stopAll, stopProcess, waitForOutput } from '../support/processes.ts';
-import type { ChildProcess } from 'node:child_process';
+import { stopAll } from '../support/processes.ts';
+import { startService } from '../support/service.ts';
+import { signInDemo } from '../support/accounts.ts';
 
 // The hub as the official client sees it, against a real service with the demo world.
 const RS = '\x1e';
-const dataDir = mkdtempSync(join(tmpdir(), 'cloverhub-hub-'));
 
-async function startService(port = 0, extra: string[] = []): Promise<{ url: string; child: ChildProcess }> {
-  const child = startProcess(paths.service, [
-    '--port', String(port), '--data-dir', dataDir, '--seed-demo', '--fast-password-hashing', ...extra,
-  ]);
-  const match = await waitForOutput(child, child.stdout, /listening on (http:\/\/\S+)/, 'the local service');
-  return { url: match[1]!, child };
-}
-
-async function signIn(url: string, email: string): Promise<string> {
-  const response = await fetch(`${url}/api/auth/login`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ email, password: 'cloverhub-demo' }),
-  });
-  const body = (await response.json()) as { token: string };
-  assert.ok(body.token, 'demo sign-in');
-  return body.token;
+/** The access token of a demo user. */
+async function demoToken(url: string, email: string): Promise<string> {
+  return (await signInDemo(url, email)).token;
 }
 
 async function communityIds(url: string, token: string): Promise<string[]> {
@@ -91,8 +73,9 @@ describe('real-time hub', () => {
   });
 
   it('negotiates, joins the groups a member may read and refuses the others', async () => {
-    const { url, child } = await startService();
-    const token = await signIn(url, 'ada@example.com');
+    const service = await startService({ demo: true });
+    const { url } = service;
+    const token = await demoToken(url, 'ada@example.com');
     const [community] = await communityIds(url, token);
     const hub = connect(url, () => token);
     connections.push(hub);
@@ -106,19 +89,20 @@ describe('real-time hub', () => {
 
     // Presence reaches members of a shared community when another member connects.
     const online = nextEvent<string>(hub, 'UserOnline');
-    const graceToken = await signIn(url, 'grace@example.com');
+    const graceToken = await demoToken(url, 'grace@example.com');
     const grace = connect(url, () => graceToken);
     connections.push(grace);
     await grace.start();
     assert.match(await online, /^[0-9a-f-]{36}$/);
     await grace.stop();
     await hub.stop();
-    await stopProcess(child);
+    await service.stop();
   });
 
   it('takes the token from the query of a raw WebSocket and refuses a connection without one', async () => {
-    const { url, child } = await startService();
-    const token = await signIn(url, 'ada@example.com');
+    const service = await startService({ demo: true });
+    const { url } = service;
+    const token = await demoToken(url, 'ada@example.com');
     const negotiate = await fetch(`${url}/hubs/chat/negotiate?negotiateVersion=1`, {
       method: 'POST',
       headers: { Authorization: `Bearer ${token}` },
@@ -145,13 +129,14 @@ describe('real-time hub', () => {
     socket.send(JSON.stringify({ protocol: 'json', version: 1 }) + RS);
     assert.equal(await answer, '{}' + RS);
     socket.close();
-    await stopProcess(child);
+    await service.stop();
   });
 
   it('pushes a message sent over REST to the room, notifies the community and relays typing', async () => {
-    const { url, child } = await startService();
-    const adaToken = await signIn(url, 'ada@example.com');
-    const graceToken = await signIn(url, 'grace@example.com');
+    const service = await startService({ demo: true });
+    const { url } = service;
+    const adaToken = await demoToken(url, 'ada@example.com');
+    const graceToken = await demoToken(url, 'grace@example.com');
     const general = await roomNamed(url, adaToken, 'analytical-engines', 'general');
     const studyGroup = await roomNamed(url, graceToken, 'analytical-engines', 'study-group');
     const ada = connect(url, () => adaToken);
@@ -186,13 +171,14 @@ describe('real-time hub', () => {
     const typer = await within(typing, 5000, 'UserTyping');
     assert.equal(typer.firstName, 'Ada');
     await Promise.all([ada.stop(), grace.stop()]);
-    await stopProcess(child);
+    await service.stop();
   });
 
   it('delivers direct messages and inbox traffic to their participants only', async () => {
-    const { url, child } = await startService();
+    const service = await startService({ demo: true });
+    const { url } = service;
     const [adaToken, samToken, graceToken] = await Promise.all(
-      ['ada@example.com', 'sam@example.com', 'grace@example.com'].map((email) => signIn(url, email)),
+      ['ada@example.com', 'sam@example.com', 'grace@example.com'].map((email) => demoToken(url, email)),
     );
     const auth = (token: string) => ({ Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' });
     const conversations = (await (await fetch(`${url}/api/dm/conversations`, { headers: auth(samToken) })).json()) as {
@@ -230,12 +216,13 @@ describe('real-time hub', () => {
     assert.equal(community, engine.community.id);
     assert.ok(count >= 1);
     await Promise.all([ada!.stop(), sam!.stop(), grace!.stop()]);
-    await stopProcess(child);
+    await service.stop();
   });
 
   it('keeps an idle connection alive with pings at the configured interval', async () => {
-    const { url, child } = await startService(0, ['--hub-ping-seconds', '1']);
-    const token = await signIn(url, 'ada@example.com');
+    const service = await startService({ demo: true, args: ['--hub-ping-seconds', '1'] });
+    const { url } = service;
+    const token = await demoToken(url, 'ada@example.com');
     const negotiate = await fetch(`${url}/hubs/chat/negotiate?negotiateVersion=1`, {
       method: 'POST',
       headers: { Authorization: `Bearer ${token}` },
@@ -271,21 +258,20 @@ describe('real-time hub', () => {
     await new Promise((resolve) => setTimeout(resolve, 4000));
     assert.equal(hub.state, 'Connected');
     await hub.stop();
-    await stopProcess(child);
+    await service.stop();
   });
 
   it('reconnects after the service restarts and closes connections whose token expired', async () => {
-    const first = await startService();
-    const port = Number(new URL(first.url).port);
-    let token = await signIn(first.url, 'ada@example.com');
-    const hub = connect(first.url, () => token);
+    const service = await startService({ demo: true });
+    let token = await demoToken(service.url, 'ada@example.com');
+    const hub = connect(service.url, () => token);
     connections.push(hub);
     await hub.start();
     const reconnected = new Promise<void>((resolve) => hub.onreconnected(() => resolve()));
-    await stopProcess(first.child);
+    await service.stop();
 
-    const second = await startService(port, ['--access-token-seconds', '2']);
-    token = await signIn(second.url, 'ada@example.com');
+    await service.resume(['--access-token-seconds', '2']);
+    token = await demoToken(service.url, 'ada@example.com');
     await reconnected;
     assert.equal(hub.state, 'Connected');
 
@@ -293,6 +279,6 @@ describe('real-time hub', () => {
     const dropped = new Promise<void>((resolve) => hub.onreconnecting(() => resolve()));
     await dropped;
     await hub.stop();
-    await stopProcess(second.child);
+    await service.stop();
   });
 });
