@@ -8,9 +8,13 @@
 #include <string>
 
 #include "core/content_type.hpp"
+#include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/paint_probe.hpp"
 
 namespace {
+
+using cloverhub::gtk::GBytesPtr;
+using cloverhub::gtk::GObjectPtr;
 
 std::string g_root;
 
@@ -24,14 +28,13 @@ void serve_file(WebKitURISchemeRequest* request, gpointer) {
         served = "/index.html";
         g_file_get_contents((g_root + served).c_str(), &data, &size, nullptr);
     }
-    GBytes* bytes = g_bytes_new_take(data, size);
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
-    webkit_uri_scheme_response_set_content_type(response, std::string(cloverhub::content_type_for(served)).c_str());
-    webkit_uri_scheme_request_finish_with_response(request, response);
-    g_object_unref(response);
-    g_object_unref(stream);
-    g_bytes_unref(bytes);
+    const GBytesPtr bytes(g_bytes_new_take(data, size));
+    const GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+    const GObjectPtr<WebKitURISchemeResponse> response(
+        webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
+    webkit_uri_scheme_response_set_content_type(response.get(),
+                                                std::string(cloverhub::content_type_for(served)).c_str());
+    webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 }  // namespace
@@ -44,13 +47,13 @@ int main(int argc, char** argv) {
     g_root = argv[1];
     setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
     gtk_init(nullptr, nullptr);
-    WebKitWebContext* context = webkit_web_context_new();
-    webkit_web_context_register_uri_scheme(context, "bare", serve_file, nullptr, nullptr);
-    auto* security = webkit_web_context_get_security_manager(context);
+    const GObjectPtr<WebKitWebContext> context(webkit_web_context_new());
+    webkit_web_context_register_uri_scheme(context.get(), "bare", serve_file, nullptr, nullptr);
+    auto* security = webkit_web_context_get_security_manager(context.get());
     webkit_security_manager_register_uri_scheme_as_secure(security, "bare");
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "bare");
 
-    auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
+    auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context.get()));
     cloverhub::gtk::install_paint_probe_if_requested(view);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
@@ -60,6 +63,5 @@ int main(int argc, char** argv) {
     webkit_web_view_load_uri(view, "bare://localhost/");
     gtk_widget_show_all(window);
     gtk_main();
-    g_object_unref(context);
     return 0;
 }

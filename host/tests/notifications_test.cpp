@@ -38,7 +38,7 @@ protected:
                                               G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
             nullptr, nullptr, out_error(error)));
         ASSERT_TRUE(service_) << error->message;
-        GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kNotificationsXml, out_error(error));
+        const GDBusNodeInfoPtr info(g_dbus_node_info_new_for_xml(kNotificationsXml, out_error(error)));
         ASSERT_TRUE(info) << error->message;
         static const GDBusInterfaceVTable vtable{
             +[](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* parameters,
@@ -53,7 +53,6 @@ protected:
         const guint registered = g_dbus_connection_register_object(service_.get(), "/org/freedesktop/Notifications",
                                                                    info->interfaces[0], &vtable, this, nullptr,
                                                                    out_error(error));
-        g_dbus_node_info_unref(info);
         ASSERT_NE(registered, 0u) << error->message;
         GVariantPtr reply(g_dbus_connection_call_sync(service_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                       "org.freedesktop.DBus", "RequestName",

@@ -13,7 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/gtk/gobject_ptr.hpp"
+
 namespace {
+
+using namespace cloverhub::gtk;
 
 constexpr const char* kWatcherXml = R"XML(<node>
   <interface name="org.kde.StatusNotifierWatcher">
@@ -66,14 +70,13 @@ void on_notifications_call(GDBusConnection*, const char*, const char*, const cha
     if (std::strcmp(method, "Notify") == 0) {
         const char *app = nullptr, *icon = nullptr, *summary = nullptr, *body = nullptr;
         guint32 replaces = 0;
-        GVariant* hints = nullptr;
-        g_variant_get(parameters, "(&su&s&s&s^a&s@a{sv}i)", &app, &replaces, &icon, &summary, &body, nullptr, &hints,
-                      nullptr);
-        GVariant* image = g_variant_lookup_value(hints, "image-data", nullptr);
+        GVariant* raw_hints = nullptr;
+        g_variant_get(parameters, "(&su&s&s&s^a&s@a{sv}i)", &app, &replaces, &icon, &summary, &body, nullptr,
+                      &raw_hints, nullptr);
+        const GVariantPtr hints(raw_hints);
+        const GVariantPtr image(g_variant_lookup_value(hints.get(), "image-data", nullptr));
         print({{"event", "notify"}, {"app_name", app}, {"app_icon", icon}, {"summary", summary}, {"body", body},
                {"image", image != nullptr}});
-        if (image) g_variant_unref(image);
-        g_variant_unref(hints);
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", next_id++));
     } else if (std::strcmp(method, "GetCapabilities") == 0) {
         const char* caps[] = {"body", nullptr};
@@ -87,23 +90,23 @@ void on_notifications_call(GDBusConnection*, const char*, const char*, const cha
 
 bool serve(GDBusConnection* bus, const char* xml, const char* path, const char* name,
            const GDBusInterfaceVTable* vtable) {
-    GError* error = nullptr;
-    GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(xml, &error);
-    if (!info || !g_dbus_connection_register_object(bus, path, info->interfaces[0], vtable, nullptr, nullptr, &error)) {
+    GErrorPtr error;
+    const GDBusNodeInfoPtr info(g_dbus_node_info_new_for_xml(xml, out_error(error)));
+    if (!info || !g_dbus_connection_register_object(bus, path, info->interfaces[0], vtable, nullptr, nullptr,
+                                                    out_error(error))) {
         std::cerr << "fake services: " << error->message << std::endl;
         return false;
     }
-    g_dbus_node_info_unref(info);
-    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", name, 4u),
-                                                  G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+    const GVariantPtr reply(g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                        "org.freedesktop.DBus", "RequestName",
+                                                        g_variant_new("(su)", name, 4u), G_VARIANT_TYPE("(u)"),
+                                                        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, out_error(error)));
     if (!reply) {
         std::cerr << "fake services: " << error->message << std::endl;
         return false;
     }
     guint32 result = 0;
-    g_variant_get(reply, "(u)", &result);
-    g_variant_unref(reply);
+    g_variant_get(reply.get(), "(u)", &result);
     return result == 1;
 }
 
@@ -115,8 +118,9 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--no-watcher") == 0) watcher = false;
         if (std::strcmp(argv[i], "--no-notifications") == 0) notifications = false;
     }
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    GErrorPtr error;
+    const GObjectPtr<GDBusConnection> connection(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, out_error(error)));
+    GDBusConnection* bus = connection.get();
     if (!bus) {
         std::cerr << "fake services: " << error->message << std::endl;
         return 1;
@@ -131,7 +135,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     print({{"event", "ready"}});
-    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    g_main_loop_run(loop);
+    // Runs until the test ends it.
+    g_main_loop_run(g_main_loop_new(nullptr, FALSE));
     return 0;
 }

@@ -82,9 +82,8 @@ gboolean CommandChannel::on_message(WebKitUserContentManager*, JSCValue* value, 
         webkit_script_message_reply_return_error_message(reply, "message must be JSON text");
         return TRUE;
     }
-    char* raw = jsc_value_to_string(value);
-    auto command = accept_command_message(page ? page : "", raw ? raw : "");
-    g_free(raw);
+    const GMallocPtr<char> text(jsc_value_to_string(value));
+    auto command = accept_command_message(page ? page : "", text ? text.get() : "");
     if (!command) {
         g_printerr("[command-channel] refused a message from %s: %s\n", page ? page : "no page",
                    command.error().c_str());

@@ -108,21 +108,14 @@ DbusMenu::~DbusMenu() {
 }
 
 std::expected<void, std::string> DbusMenu::export_on(GDBusConnection* connection) {
-    GError* error = nullptr;
-    GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kInterfaceXml, &error);
-    if (!info) {
-        GErrorPtr owned(error);
-        return std::unexpected(std::string("menu interface: ") + owned->message);
-    }
+    GErrorPtr error;
+    const GDBusNodeInfoPtr info(g_dbus_node_info_new_for_xml(kInterfaceXml, out_error(error)));
+    if (!info) return std::unexpected(std::string("menu interface: ") + error->message);
     static const GDBusInterfaceVTable vtable{on_call, on_get, nullptr, {}};
     connection_ = connection;
     registration_ = g_dbus_connection_register_object(connection, kPath, info->interfaces[0], &vtable, this, nullptr,
-                                                      &error);
-    g_dbus_node_info_unref(info);
-    if (!registration_) {
-        GErrorPtr owned(error);
-        return std::unexpected(std::string("cannot export the tray menu: ") + owned->message);
-    }
+                                                      out_error(error));
+    if (!registration_) return std::unexpected(std::string("cannot export the tray menu: ") + error->message);
     return {};
 }
 
@@ -147,32 +140,30 @@ void DbusMenu::on_call(GDBusConnection*, const char*, const char*, const char*, 
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(u@(ia{sv}av))", kLayoutRevision,
                                                                         layout(parent, depth)));
     } else if (name == "GetGroupProperties") {
-        GVariantIter* ids = nullptr;
-        g_variant_get(parameters, "(aias)", &ids, nullptr);
+        GVariantIter* raw_ids = nullptr;
+        g_variant_get(parameters, "(aias)", &raw_ids, nullptr);
+        const GVariantIterPtr ids(raw_ids);
         GVariantBuilder result;
         g_variant_builder_init(&result, G_VARIANT_TYPE("a(ia{sv})"));
         gint32 id = 0;
-        while (g_variant_iter_next(ids, "i", &id)) {
+        while (g_variant_iter_next(ids.get(), "i", &id)) {
             if (valid_id(id)) g_variant_builder_add(&result, "(i@a{sv})", id, item_properties(id));
         }
-        g_variant_iter_free(ids);
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(a(ia{sv}))", &result));
     } else if (name == "GetProperty") {
         gint32 id = 0;
         const char* property = nullptr;
         g_variant_get(parameters, "(i&s)", &id, &property);
-        GVariant* value = nullptr;
+        GVariantPtr value;
         if (valid_id(id)) {
-            GVariant* properties = g_variant_ref_sink(item_properties(id));
-            value = g_variant_lookup_value(properties, property, nullptr);
-            g_variant_unref(properties);
+            const GVariantPtr properties(g_variant_ref_sink(item_properties(id)));
+            value.reset(g_variant_lookup_value(properties.get(), property, nullptr));
         }
         if (!value) {
             return g_dbus_method_invocation_return_dbus_error(invocation, "com.canonical.dbusmenu.Error.InvalidId",
                                                               "no such menu item or property");
         }
-        g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", value));
-        g_variant_unref(value);
+        g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", value.get()));
     } else if (name == "Event") {
         gint32 id = 0;
         const char* event = nullptr;
@@ -180,18 +171,18 @@ void DbusMenu::on_call(GDBusConnection*, const char*, const char*, const char*, 
         g_dbus_method_invocation_return_value(invocation, nullptr);
         if (std::string(event) == "clicked") menu->activate(id);
     } else if (name == "EventGroup") {
-        GVariantIter* events = nullptr;
-        g_variant_get(parameters, "(a(isvu))", &events);
+        GVariantIter* raw_events = nullptr;
+        g_variant_get(parameters, "(a(isvu))", &raw_events);
+        const GVariantIterPtr events(raw_events);
         GVariantBuilder errors;
         g_variant_builder_init(&errors, G_VARIANT_TYPE("ai"));
         std::vector<int> clicked;
         gint32 id = 0;
         const char* event = nullptr;
-        while (g_variant_iter_next(events, "(i&svu)", &id, &event, nullptr, nullptr)) {
+        while (g_variant_iter_next(events.get(), "(i&svu)", &id, &event, nullptr, nullptr)) {
             if (!valid_id(id)) g_variant_builder_add(&errors, "i", id);
             else if (std::string(event) == "clicked") clicked.push_back(id);
         }
-        g_variant_iter_free(events);
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(ai)", &errors));
         for (int chosen : clicked) menu->activate(chosen);
     } else if (name == "AboutToShow") {

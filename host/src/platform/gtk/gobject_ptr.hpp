@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gio/gio.h>
 #include <glib-object.h>
 
 #include <memory>
@@ -53,6 +54,20 @@ struct GVariantUnref {
 
 /// Owns one reference to a GVariant (a call's reply, for instance).
 using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
+
+struct GVariantIterFree {
+    void operator()(GVariantIter* iter) const { g_variant_iter_free(iter); }
+};
+
+/// Owns an iterator g_variant_get made.
+using GVariantIterPtr = std::unique_ptr<GVariantIter, GVariantIterFree>;
+
+struct GDBusNodeInfoUnref {
+    void operator()(GDBusNodeInfo* info) const { g_dbus_node_info_unref(info); }
+};
+
+/// Owns one reference to a parsed D-Bus interface description.
+using GDBusNodeInfoPtr = std::unique_ptr<GDBusNodeInfo, GDBusNodeInfoUnref>;
 
 struct GFree {
     void operator()(gpointer memory) const { g_free(memory); }

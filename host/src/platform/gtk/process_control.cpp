@@ -2,15 +2,14 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/gtk/gobject_ptr.hpp"
+
 namespace cloverhub::gtk {
 
 ProcessControl::ProcessControl(std::function<void()> release_instance)
     : release_instance_(std::move(release_instance)) {
     // Resolved now: after an update has replaced the file, the link would name a deleted one.
-    if (char* path = g_file_read_link("/proc/self/exe", nullptr)) {
-        executable_ = path;
-        g_free(path);
-    }
+    if (const GMallocPtr<gchar> path{g_file_read_link("/proc/self/exe", nullptr)}) executable_ = path.get();
 }
 
 void ProcessControl::exit(int code) {
@@ -27,11 +26,9 @@ std::expected<void, std::string> ProcessControl::restart() {
     if (executable_.empty()) return std::unexpected(std::string("the program's own path is unknown"));
     if (release_instance_) release_instance_();
     gchar* argv[] = {executable_.data(), nullptr};
-    GError* error = nullptr;
-    if (!g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error)) {
-        std::string message = error->message;
-        g_error_free(error);
-        return std::unexpected("cannot start the program again: " + message);
+    GErrorPtr error;
+    if (!g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, out_error(error))) {
+        return std::unexpected(std::string("cannot start the program again: ") + error->message);
     }
     exit(0);
     return {};

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/gtk/gobject_ptr.hpp"
+
 namespace cloverhub::gtk {
 
 namespace {
@@ -52,9 +54,8 @@ gboolean on_motion(GtkWidget* content, GdkEventMotion* event, gpointer) {
     const auto edge = edge_at(content, event->x, event->y);
     if (!edge) return FALSE;
     GdkDisplay* display = gtk_widget_get_display(content);
-    GdkCursor* cursor = gdk_cursor_new_from_name(display, cursor_name(*edge));
-    gdk_window_set_cursor(event->window, cursor);
-    if (cursor) g_object_unref(cursor);
+    const GObjectPtr<GdkCursor> cursor(gdk_cursor_new_from_name(display, cursor_name(*edge)));
+    gdk_window_set_cursor(event->window, cursor.get());
     return TRUE;
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/gtk/gobject_ptr.hpp"
+
 namespace cloverhub::gtk {
 
 namespace {
@@ -23,16 +25,15 @@ void connect(GtkAccelGroup* group, guint key, const std::function<void()>* actio
 void install_shortcuts(GtkWindow* window, const ShortcutActions& actions) {
     // Window accelerators run before the focused web view sees the key, so the page cannot
     // swallow them.
-    GtkAccelGroup* group = gtk_accel_group_new();
+    const GObjectPtr<GtkAccelGroup> group(gtk_accel_group_new());
     const std::array<std::pair<guint, const std::function<void()>*>, 4> bindings{{
         {GDK_KEY_q, &actions.quit},
         {GDK_KEY_w, &actions.close},
         {GDK_KEY_m, &actions.minimize},
         {GDK_KEY_h, &actions.hide},
     }};
-    for (const auto& [key, action] : bindings) connect(group, key, action);
-    gtk_window_add_accel_group(window, group);
-    g_object_unref(group);
+    for (const auto& [key, action] : bindings) connect(group.get(), key, action);
+    gtk_window_add_accel_group(window, group.get());
 }
 
 }  // namespace cloverhub::gtk

@@ -61,11 +61,9 @@ TrayPixmap from_pixbuf(GdkPixbuf* source) {
     return pixmap;
 }
 
-GdkPixbuf* load_file(const std::string& path) {
-    GError* error = nullptr;
-    GdkPixbuf* image = gdk_pixbuf_new_from_file(path.c_str(), &error);
-    if (error) g_error_free(error);
-    return image;
+GObjectPtr<GdkPixbuf> load_file(const std::string& path) {
+    GErrorPtr ignored;
+    return GObjectPtr<GdkPixbuf>(gdk_pixbuf_new_from_file(path.c_str(), out_error(ignored)));
 }
 
 }  // namespace
@@ -73,7 +71,7 @@ GdkPixbuf* load_file(const std::string& path) {
 TrayPixmap load_tray_pixmap(const EmbeddedImage& fallback) {
     const std::string relative(kTrayImageRelativePath);
     for (const std::string& path : {relative, std::string(CLOVERHUB_DATA_DIR) + "/" + relative}) {
-        if (GObjectPtr<GdkPixbuf> image{load_file(path)}) return from_pixbuf(image.get());
+        if (const auto image = load_file(path)) return from_pixbuf(image.get());
     }
     GObjectPtr<GdkPixbuf> image(gdk_pixbuf_new_from_data(reinterpret_cast<const guchar*>(fallback.rgba.data()),
                                                          GDK_COLORSPACE_RGB, TRUE, 8, fallback.width, fallback.height,
@@ -89,36 +87,25 @@ Tray::Tray(TrayPixmap image, ActionHandler on_action)
 
 Tray::~Tray() {
     g_cancellable_cancel(cancellable_.get());
-    if (popup_) {
-        gtk_widget_destroy(popup_);
-        g_object_unref(popup_);
-    }
+    if (popup_) gtk_widget_destroy(popup_.get());
     if (watcher_watch_) g_bus_unwatch_name(watcher_watch_);
     if (name_owner_) g_bus_unown_name(name_owner_);
     if (registration_) g_dbus_connection_unregister_object(connection_.get(), registration_);
 }
 
 std::expected<void, std::string> Tray::start() {
-    GError* error = nullptr;
-    connection_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
+    GErrorPtr error;
+    connection_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, out_error(error)));
     if (!connection_) {
-        GErrorPtr owned(error);
-        g_printerr("[tray] no session bus, running without a tray: %s\n", owned->message);
+        g_printerr("[tray] no session bus, running without a tray: %s\n", error->message);
         return {};
     }
-    GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kInterfaceXml, &error);
-    if (!info) {
-        GErrorPtr owned(error);
-        return std::unexpected(std::string("tray interface: ") + owned->message);
-    }
+    const GDBusNodeInfoPtr info(g_dbus_node_info_new_for_xml(kInterfaceXml, out_error(error)));
+    if (!info) return std::unexpected(std::string("tray interface: ") + error->message);
     static const GDBusInterfaceVTable vtable{on_call, on_get, nullptr, {}};
     registration_ = g_dbus_connection_register_object(connection_.get(), kItemPath, info->interfaces[0], &vtable, this,
-                                                      nullptr, &error);
-    g_dbus_node_info_unref(info);
-    if (!registration_) {
-        GErrorPtr owned(error);
-        return std::unexpected(std::string("cannot export the tray item: ") + owned->message);
-    }
+                                                      nullptr, out_error(error));
+    if (!registration_) return std::unexpected(std::string("cannot export the tray item: ") + error->message);
     if (auto exported = menu_.export_on(connection_.get()); !exported) return exported;
 
     name_owner_ = g_bus_own_name_on_connection(
@@ -175,8 +162,8 @@ GVariant* Tray::pixmaps() const {
 void Tray::show_popup_menu() {
     // Tray hosts that do not draw the exported menu ask the item to show one itself.
     if (!popup_) {
-        popup_ = gtk_menu_new();
-        g_object_ref_sink(popup_);
+        // Owned by us, not by a parent widget: the floating reference becomes ours.
+        popup_.reset(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())));
         for (const auto& entry : kTrayMenu) {
             GtkWidget* item = gtk_menu_item_new_with_label(std::string(entry.label).c_str());
             gtk_widget_set_sensitive(item, entry.enabled);
@@ -188,11 +175,11 @@ void Tray::show_popup_menu() {
                                  if (tray->on_action_) tray->on_action_(action);
                              }),
                              this);
-            gtk_menu_shell_append(GTK_MENU_SHELL(popup_), item);
+            gtk_menu_shell_append(GTK_MENU_SHELL(popup_.get()), item);
         }
-        gtk_widget_show_all(popup_);
+        gtk_widget_show_all(popup_.get());
     }
-    gtk_menu_popup_at_pointer(GTK_MENU(popup_), nullptr);
+    gtk_menu_popup_at_pointer(GTK_MENU(popup_.get()), nullptr);
 }
 
 void Tray::on_call(GDBusConnection*, const char*, const char*, const char*, const char* method, GVariant*,

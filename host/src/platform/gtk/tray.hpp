@@ -69,7 +69,7 @@ private:
     bool told_no_host_ = false;
     bool shown_ = false;
     GObjectPtr<GCancellable> cancellable_{g_cancellable_new()};
-    GtkWidget* popup_ = nullptr;
+    GObjectPtr<GtkWidget> popup_;
 };
 
 }  // namespace cloverhub::gtk
