@@ -6,19 +6,10 @@
 
 #include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/notifications.hpp"
+#include "support/notifications_interface.hpp"
 
 namespace cloverhub::gtk {
 namespace {
-
-constexpr const char* kNotificationsXml = R"XML(<node>
-  <interface name="org.freedesktop.Notifications">
-    <method name="Notify">
-      <arg type="s" direction="in"/><arg type="u" direction="in"/><arg type="s" direction="in"/>
-      <arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="as" direction="in"/>
-      <arg type="a{sv}" direction="in"/><arg type="i" direction="in"/><arg type="u" direction="out"/>
-    </method>
-  </interface>
-</node>)XML";
 
 struct Shown {
     std::string summary;

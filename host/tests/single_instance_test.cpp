@@ -51,7 +51,37 @@ protected:
         folder_ = pattern;
     }
     void TearDown() override { fs::remove_all(folder_); }
+
+    /// Becomes the first instance and serves into inbox_.
+    InstanceClaim serving_first() {
+        auto first = claim_single_instance(folder_, {"/", {}});
+        EXPECT_TRUE(first.has_value() && *first);
+        if (!first || !*first) return nullptr;
+        (*first)->start(inbox_.handler());
+        return std::move(*first);
+    }
+
+    /// A raw connection to the first instance's socket, for sending what a launch would not.
+    int connect_to_first() const {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (folder_ / kInstanceSocketName).c_str());
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+        close(fd);
+        return -1;
+    }
+
+    /// A later, well-formed launch still reaches the first instance.
+    void expect_next_launch_served() {
+        ASSERT_TRUE(claim_single_instance(folder_, {"/after", {}}).has_value());
+        const auto received = inbox_.wait_for(1);
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].working_directory, "/after");
+    }
+
     fs::path folder_;
+    Inbox inbox_;
 };
 
 TEST_F(SingleInstance, ALaterLaunchHandsItsArgumentsToTheFirst) {
@@ -119,35 +149,18 @@ TEST_F(SingleInstance, RacingLaunchesLeaveExactlyOneFirst) {
 }
 
 TEST_F(SingleInstance, IgnoresMalformedInputAndKeepsServing) {
-    auto first = claim_single_instance(folder_, {"/", {}});
-    ASSERT_TRUE(first.has_value() && *first);
-    Inbox inbox;
-    (*first)->start(inbox.handler());
-    {
-        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (folder_ / kInstanceSocketName).c_str());
-        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        ASSERT_EQ(write(fd, "garbage", 7), 7);
-        close(fd);
-    }
-    ASSERT_TRUE(claim_single_instance(folder_, {"/after", {}}).has_value());
-    const auto received = inbox.wait_for(1);
-    ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0].working_directory, "/after");
+    auto first = serving_first();
+    const int fd = connect_to_first();
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "garbage", 7), 7);
+    close(fd);
+    expect_next_launch_served();
 }
 
 TEST_F(SingleInstance, CutsOffASenderThatTricklesAndServesTheNextLaunch) {
-    auto first = claim_single_instance(folder_, {"/", {}});
-    ASSERT_TRUE(first.has_value() && *first);
-    Inbox inbox;
-    (*first)->start(inbox.handler());
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (folder_ / kInstanceSocketName).c_str());
-    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    auto first = serving_first();
+    const int fd = connect_to_first();
+    ASSERT_GE(fd, 0);
     // Each byte comes well within the message's deadline, but the message never ends; a reader
     // that only limits each read would wait for it as long as the sender likes.
     constexpr auto kGap = kHandoverReadTimeout / 8;
@@ -159,10 +172,7 @@ TEST_F(SingleInstance, CutsOffASenderThatTricklesAndServesTheNextLaunch) {
     }
     close(fd);
     EXPECT_LT(sent, kMostBytes) << "the reader never gave up on the trickle";
-    ASSERT_TRUE(claim_single_instance(folder_, {"/after", {}}).has_value());
-    const auto received = inbox.wait_for(1);
-    ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0].working_directory, "/after");
+    expect_next_launch_served();
 }
 
 }  // namespace

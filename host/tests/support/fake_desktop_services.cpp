@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/gtk/gobject_ptr.hpp"
+#include "notifications_interface.hpp"
 
 namespace {
 
@@ -27,21 +28,6 @@ constexpr const char* kWatcherXml = R"XML(<node>
     <property name="IsStatusNotifierHostRegistered" type="b" access="read"/>
     <property name="ProtocolVersion" type="i" access="read"/>
     <signal name="StatusNotifierItemRegistered"><arg type="s"/></signal>
-  </interface>
-</node>)XML";
-
-constexpr const char* kNotificationsXml = R"XML(<node>
-  <interface name="org.freedesktop.Notifications">
-    <method name="Notify">
-      <arg type="s" direction="in"/><arg type="u" direction="in"/><arg type="s" direction="in"/>
-      <arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="as" direction="in"/>
-      <arg type="a{sv}" direction="in"/><arg type="i" direction="in"/><arg type="u" direction="out"/>
-    </method>
-    <method name="GetCapabilities"><arg type="as" direction="out"/></method>
-    <method name="GetServerInformation">
-      <arg type="s" direction="out"/><arg type="s" direction="out"/><arg type="s" direction="out"/><arg type="s" direction="out"/>
-    </method>
-    <method name="CloseNotification"><arg type="u" direction="in"/></method>
   </interface>
 </node>)XML";
 
