@@ -1,5 +1,7 @@
 #include "demo_conversations.hpp"
 
+#include "account/user_store.hpp"
+#include "community/community_store.hpp"
 #include "messaging/chat_room_store.hpp"
 #include "messaging/dm_store.hpp"
 #include "messaging/inbox_store.hpp"
@@ -69,14 +71,14 @@ void seed_demo_conversations(service_context& context)
 {
     std::array<std::string, 3> ids;
     for (std::size_t i = 0; i < demo_emails.size(); ++i) {
-        const auto user = context.users().find_by_email(demo_emails[i]);
+        const auto user = store::user_store{context.db()}.find_by_email(demo_emails[i]);
         if (!user) return;
         ids[i] = user->id;
     }
     auto any_room = context.db().prepare("SELECT 1 FROM chat_rooms LIMIT 1");
     if (any_room.step()) return;
-    const auto engines = context.communities().find("analytical-engines");
-    const auto harbour = context.communities().find("harbour-runners");
+    const auto engines = store::community_store{context.db()}.find("analytical-engines");
+    const auto harbour = store::community_store{context.db()}.find("harbour-runners");
     if (!engines || !harbour) return;
 
     const auto now = context.now_ms();

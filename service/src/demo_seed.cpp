@@ -1,5 +1,7 @@
 #include "demo_seed.hpp"
 
+#include "account/user_store.hpp"
+#include "community/community_store.hpp"
 #include "demo_conversations.hpp"
 
 #include "service_context.hpp"
@@ -76,30 +78,30 @@ void seed_demo_world(service_context& context)
         account.last_name = user.last_name;
         account.email_confirmed = true;
         account.username = std::string{user.username};
-        const auto created = context.users().create(account, now);
+        const auto created = store::user_store{context.db()}.create(account, now);
         store::profile_update profile;
         profile.profile_color = std::string{user.color};
         profile.texts.emplace("bio", std::string{user.bio});
-        context.users().update_profile(created.id, profile);
+        store::user_store{context.db()}.update_profile(created.id, profile);
         ids.push_back(created.id);
     }
     for (const auto& community : demo_communities) {
-        const auto created = context.communities().create(
+        const auto created = store::community_store{context.db()}.create(
             {std::string{community.name}, std::string{community.description},
              std::string{community.category}, ids[community.owner]},
             now);
         store::community_update look;
         look.texts.emplace("bannerColor", std::string{community.banner_color});
-        context.communities().update(created.id, look);
+        store::community_store{context.db()}.update(created.id, look);
         // Everyone belongs to both communities; Sam is a paid member of the first.
         for (std::size_t i = 0; i < ids.size(); ++i) {
             if (i != community.owner) {
-                context.communities().join(created.id, ids[i], std::nullopt, now);
+                store::community_store{context.db()}.join(created.id, ids[i], std::nullopt, now);
             }
         }
     }
-    const auto first = context.communities().find("analytical-engines");
-    context.communities().set_role(first->id, ids[2], store::community_role::paid_member, now);
+    const auto first = store::community_store{context.db()}.find("analytical-engines");
+    store::community_store{context.db()}.set_role(first->id, ids[2], store::community_role::paid_member, now);
     seed_demo_conversations(context);
     work.commit();
 }

@@ -67,11 +67,6 @@ service_context::service_context(service_options options, clock now, store::data
     : options_(std::move(options)),
       now_(std::move(now)),
       db_(std::move(db)),
-      users_(db_),
-      sessions_(db_),
-      email_tokens_(db_),
-      outbox_(db_),
-      communities_(db_),
       uploads_(options_.data_dir / "uploads"),
       tokens_(key),
       passwords_(options_.fast_password_hashing ? security::password_hasher::strength::fast

@@ -1,10 +1,5 @@
 #pragma once
 
-#include "account/email_token_store.hpp"
-#include "account/outbox_store.hpp"
-#include "account/session_store.hpp"
-#include "account/user_store.hpp"
-#include "community/community_store.hpp"
 #include "realtime_events.hpp"
 #include "security/access_token.hpp"
 #include "security/password_hasher.hpp"
@@ -20,7 +15,10 @@
 
 namespace cloverhub {
 
-/// Everything the API handlers and, later, the real-time hub share: the database and its stores, the token signer, the settings and the clock.
+/// Everything the API handlers and the real-time hub share: the database, the token signer, the settings and the clock.
+///
+/// Stores are cheap views over the database, so handlers build the ones they need
+/// from db() on the spot; the context holds none and knows no domain.
 ///
 /// Lives on the io_context thread; nothing in it is locked.
 class service_context {
@@ -43,18 +41,8 @@ public:
     /// Returns the current time in milliseconds since 1970, UTC.
     [[nodiscard]] std::int64_t now_ms() const { return now_(); }
 
-    /// Returns the database, for work that spans several stores.
+    /// Returns the database; stores are built over it where they are needed.
     [[nodiscard]] store::database& db() { return db_; }
-    /// Returns the user accounts.
-    [[nodiscard]] store::user_store& users() { return users_; }
-    /// Returns the sessions and refresh tokens.
-    [[nodiscard]] store::session_store& sessions() { return sessions_; }
-    /// Returns the mailed single-use tokens.
-    [[nodiscard]] store::email_token_store& email_tokens() { return email_tokens_; }
-    /// Returns the outbox of e-mails.
-    [[nodiscard]] store::outbox_store& outbox() { return outbox_; }
-    /// Returns the communities and memberships.
-    [[nodiscard]] store::community_store& communities() { return communities_; }
 
     /// Returns the uploaded files.
     [[nodiscard]] uploads::upload_store& uploads() { return uploads_; }
@@ -86,11 +74,6 @@ private:
     service_options options_;
     clock now_;
     store::database db_;
-    store::user_store users_;
-    store::session_store sessions_;
-    store::email_token_store email_tokens_;
-    store::outbox_store outbox_;
-    store::community_store communities_;
     uploads::upload_store uploads_;
     std::string public_url_;
     security::access_token_signer tokens_;

@@ -38,7 +38,7 @@ void community_server::SetUp()
         EXPECT_EQ(call({http::verb::post, "/api/community/" + community_ + "/join", json::object(), who->token}).status,
                   200u);
     }
-    context_->communities().set_role(community_, paid_.id, store::community_role::paid_member, 0);
+    store::community_store{context_->db()}.set_role(community_, paid_.id, store::community_role::paid_member, 0);
     events_ = std::make_shared<event_recorder>();
     context_->attach_events(events_);
 }

@@ -1,4 +1,5 @@
 #include "account/account_rules.hpp"
+#include "account/email_token_store.hpp"
 #include "account/mailer.hpp"
 #include "account/routes.hpp"
 #include "common/api_error.hpp"
@@ -75,8 +76,8 @@ void join_from_slug(service_context& context, const json_input& body, std::strin
     if (!slug || trim(*slug).empty()) {
         return;
     }
-    if (const auto community = context.communities().find(trim(*slug))) {
-        context.communities().join(community->id, user_id, std::nullopt, context.now_ms());
+    if (const auto community = store::community_store{context.db()}.find(trim(*slug))) {
+        store::community_store{context.db()}.join(community->id, user_id, std::nullopt, context.now_ms());
     }
 }
 
@@ -90,7 +91,7 @@ nlohmann::json token_pair(service_context& context, const store::issued_refresh_
 nlohmann::json signed_in(service_context& context, const api_request& request,
                          const store::user_record& user, std::string_view message)
 {
-    const auto refresh = context.sessions().start(user.id, describe_origin(request),
+    const auto refresh = store::session_store{context.db()}.start(user.id, describe_origin(request),
                                                   context.now_ms(), context.refresh_token_ms());
     auto answer = token_pair(context, refresh);
     answer["message"] = message;
@@ -109,13 +110,13 @@ api_response register_account(service_context& context, const route_context& rou
     user.first_name = read_name(body, "firstName");
     user.last_name = read_name(body, "lastName");
     user.theme_preference = body.optional_string("themePreference") == "light" ? "light" : "dark";
-    if (context.users().find_by_email(email)) {
+    if (store::user_store{context.db()}.find_by_email(email)) {
         throw api_error{409, "An account with this email already exists."};
     }
     user.password_hash = hash_password(context, password);
 
     store::transaction work{context.db()};
-    const auto created = context.users().create(user, context.now_ms());
+    const auto created = store::user_store{context.db()}.create(user, context.now_ms());
     queue_verification_mail(context, created);
     join_from_slug(context, body, created.id);
     auto answer = signed_in(context, route.request, created,
@@ -129,7 +130,7 @@ api_response login(service_context& context, const route_context& route)
     const json_input body{route.request};
     const auto email = lower(trim(body.required_string("email")));
     const auto password = body.required_string("password");
-    const auto user = context.users().find_by_email(email);
+    const auto user = store::user_store{context.db()}.find_by_email(email);
     if (!user || password.size() > security::password_max_length ||
         !context.passwords().verify(user->password_hash, password)) {
         throw api_error{401, "Invalid email or password."};
@@ -146,7 +147,7 @@ api_response refresh(service_context& context, const route_context& route)
     const json_input body{route.request};
     const auto token = body.required_string("refreshToken");
     const auto rotated =
-        context.sessions().rotate(token, context.now_ms(), context.refresh_token_ms());
+        store::session_store{context.db()}.rotate(token, context.now_ms(), context.refresh_token_ms());
     if (!rotated) {
         switch (rotated.error()) {
         case store::refresh_refusal::reused:
@@ -170,10 +171,10 @@ api_response logout(service_context& context, const route_context& route)
     // Signing out always succeeds for the caller; it ends whichever session the
     // refresh token or the access token names.
     if (const auto token = body.optional_string("refreshToken")) {
-        context.sessions().end_by_token(*token, now);
+        store::session_store{context.db()}.end_by_token(*token, now);
     }
     if (const auto caller = optional_identity(context, route.request)) {
-        context.sessions().revoke(caller->session_id, caller->user_id, now);
+        store::session_store{context.db()}.revoke(caller->session_id, caller->user_id, now);
     }
     return json_response(200, {{"success", true}, {"message", "Logged out."}});
 }
@@ -184,7 +185,7 @@ api_response forgot_password(service_context& context, const route_context& rout
     const auto email = read_email(body);
     // The answer is the same whether or not the address has an account, so the
     // form cannot be used to find out who is registered.
-    if (const auto user = context.users().find_by_email(email)) {
+    if (const auto user = store::user_store{context.db()}.find_by_email(email)) {
         queue_reset_mail(context, *user);
     }
     return json_response(200, {{"success", true},
@@ -201,14 +202,14 @@ api_response reset_password(service_context& context, const route_context& route
     const auto hash = hash_password(context, password);
     const auto now = context.now_ms();
     store::transaction work{context.db()};
-    const auto user_id = context.email_tokens().consume(token, account_rules::reset_purpose, now);
+    const auto user_id = store::email_token_store{context.db()}.consume(token, account_rules::reset_purpose, now);
     if (!user_id) {
         throw api_error{400, "This reset link is invalid or has expired. Please request a new one."};
     }
-    context.users().set_password(*user_id, hash);
-    context.email_tokens().retire_all(*user_id, account_rules::reset_purpose, now);
+    store::user_store{context.db()}.set_password(*user_id, hash);
+    store::email_token_store{context.db()}.retire_all(*user_id, account_rules::reset_purpose, now);
     // Whoever knew the old password is signed out everywhere.
-    context.sessions().revoke_all_except(*user_id, "", now);
+    store::session_store{context.db()}.revoke_all_except(*user_id, "", now);
     work.commit();
     return json_response(200, {{"success", true},
                                {"message", "Your password has been reset. You can now log in."}});
@@ -220,16 +221,16 @@ api_response verify_email(service_context& context, const route_context& route)
     const auto token = body.required_string("token");
     const auto user_id = body.required_string("userId");
     store::transaction work{context.db()};
-    const auto confirmed = context.email_tokens().consume(token, account_rules::verify_purpose,
+    const auto confirmed = store::email_token_store{context.db()}.consume(token, account_rules::verify_purpose,
                                                           context.now_ms(), user_id);
     if (confirmed) {
-        context.users().confirm_email(*confirmed);
+        store::user_store{context.db()}.confirm_email(*confirmed);
         work.commit();
         return json_response(200, {{"success", true},
                                    {"message", "Your email has been verified. You can now log in."}});
     }
     // Opening the link twice is not a failure for the user.
-    const auto user = context.users().find_by_id(lower(user_id));
+    const auto user = store::user_store{context.db()}.find_by_id(lower(user_id));
     if (user && user->email_confirmed) {
         return json_response(200, {{"success", true},
                                    {"message", "Your email address is already verified."}});
@@ -242,7 +243,7 @@ api_response verify_email(service_context& context, const route_context& route)
 api_response resend_verification(service_context& context, const route_context& route)
 {
     const auto caller = require_identity(context, route.request);
-    const auto user = context.users().find_by_id(caller.user_id);
+    const auto user = store::user_store{context.db()}.find_by_id(caller.user_id);
     if (!user) {
         throw api_error{401, "Authentication required."};
     }
@@ -264,12 +265,12 @@ api_response change_password(service_context& context, const route_context& rout
     if (body.required_string("confirmPassword") != next) {
         throw api_error{400, "New passwords do not match."};
     }
-    const auto user = context.users().find_by_id(caller.user_id);
+    const auto user = store::user_store{context.db()}.find_by_id(caller.user_id);
     if (!user || current.size() > security::password_max_length ||
         !context.passwords().verify(user->password_hash, current)) {
         throw api_error{400, "Current password is incorrect."};
     }
-    context.users().set_password(user->id, hash_password(context, next));
+    store::user_store{context.db()}.set_password(user->id, hash_password(context, next));
     return json_response(200, {{"success", true}, {"message", "Password changed successfully."}});
 }
 

@@ -1,3 +1,4 @@
+#include "account/outbox_store.hpp"
 #include "account/routes.hpp"
 #include "common/api_error.hpp"
 #include "common/request_info.hpp"
@@ -23,7 +24,7 @@ api_response latest_mail(service_context& context, const route_context& route)
     }
     std::ranges::transform(email, email.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto mail = context.outbox().latest_for(email);
+    const auto mail = store::outbox_store{context.db()}.latest_for(email);
     if (!mail) {
         throw api_error{404, "No mail for this address."};
     }

@@ -1,6 +1,8 @@
 #include "account/mailer.hpp"
 
 #include "account/account_rules.hpp"
+#include "account/email_token_store.hpp"
+#include "account/outbox_store.hpp"
 
 #include <chrono>
 
@@ -19,12 +21,12 @@ std::int64_t to_ms(std::chrono::hours lifetime)
 void queue_verification_mail(service_context& context, const store::user_record& user)
 {
     const auto now = context.now_ms();
-    const auto token = context.email_tokens().create(
+    const auto token = store::email_token_store{context.db()}.create(
         user.id, account_rules::verify_purpose, now,
         to_ms(account_rules::verification_link_lifetime));
     const auto link = context.options().app_url + "/verify-email?token=" + token +
                       "&userId=" + user.id;
-    context.outbox().add({0, user.email, std::string{account_rules::verify_purpose},
+    store::outbox_store{context.db()}.add({0, user.email, std::string{account_rules::verify_purpose},
                           "Verify your email address",
                           "Hi " + user.first_name +
                               ",\n\nPlease confirm your email address by opening this link:\n" +
@@ -35,10 +37,10 @@ void queue_verification_mail(service_context& context, const store::user_record&
 void queue_reset_mail(service_context& context, const store::user_record& user)
 {
     const auto now = context.now_ms();
-    const auto token = context.email_tokens().create(
+    const auto token = store::email_token_store{context.db()}.create(
         user.id, account_rules::reset_purpose, now, to_ms(account_rules::reset_link_lifetime));
     const auto link = context.options().app_url + "/reset-password?token=" + token;
-    context.outbox().add({0, user.email, std::string{account_rules::reset_purpose},
+    store::outbox_store{context.db()}.add({0, user.email, std::string{account_rules::reset_purpose},
                           "Reset your password",
                           "Hi " + user.first_name +
                               ",\n\nSomeone asked to reset the password of your Cloverhub "

@@ -23,7 +23,7 @@ constexpr std::size_t report_id_max_bytes = 128;
 store::user_record target_user(service_context& context, const route_context& route)
 {
     const auto id = decode_segment(route.params.at("userId"));
-    auto user = id ? context.users().find_by_id(*id) : std::nullopt;
+    auto user = id ? store::user_store{context.db()}.find_by_id(*id) : std::nullopt;
     if (!user) {
         throw api_error{404, "User not found."};
     }
@@ -78,7 +78,7 @@ api_response profile_by_username(service_context& context, const route_context& 
         row.bind(1, *username);
         if (row.step()) id = row.text(0);
     }
-    const auto user = id ? context.users().find_by_id(*id) : std::nullopt;
+    const auto user = id ? store::user_store{context.db()}.find_by_id(*id) : std::nullopt;
     if (!user) {
         throw api_error{404, "Profile not found."};
     }

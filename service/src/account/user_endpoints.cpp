@@ -17,7 +17,7 @@ using context_ptr = std::shared_ptr<service_context>;
 
 store::user_record current_user(service_context& context, const identity& caller)
 {
-    auto user = context.users().find_by_id(caller.user_id);
+    auto user = store::user_store{context.db()}.find_by_id(caller.user_id);
     if (!user) {
         // The account was deleted while a token for it was still valid.
         throw api_error{401, "Authentication required."};
@@ -85,11 +85,11 @@ api_response update_profile(service_context& context, const route_context& route
         if (!is_valid_username(*username->second)) {
             throw api_error{400, "Username must be 3-30 characters: letters, numbers, or underscores."};
         }
-        if (context.users().username_taken(*username->second, caller.user_id)) {
+        if (store::user_store{context.db()}.username_taken(*username->second, caller.user_id)) {
             throw api_error{409, "Username is already taken."};
         }
     }
-    context.users().update_profile(caller.user_id, update);
+    store::user_store{context.db()}.update_profile(caller.user_id, update);
     const auto user = current_user(context, caller);
     return json_response(200, {{"success", true},
                                {"message", "Profile updated successfully."},
@@ -106,7 +106,7 @@ api_response check_username(service_context& context, const route_context& route
                                    {"message", "Username must be 3-30 characters: letters, "
                                                "numbers, or underscores."}});
     }
-    const bool available = !context.users().username_taken(*username, caller.user_id);
+    const bool available = !store::user_store{context.db()}.username_taken(*username, caller.user_id);
     return json_response(200, {{"success", true}, {"available", available}});
 }
 
@@ -116,7 +116,7 @@ std::string current_session(service_context& context, const api_request& request
                             const identity& caller)
 {
     if (const auto token = request.header("X-Current-Token")) {
-        if (auto session = context.sessions().session_of(*token)) {
+        if (auto session = store::session_store{context.db()}.session_of(*token)) {
             return std::move(*session);
         }
     }
@@ -128,7 +128,7 @@ api_response list_sessions(service_context& context, const route_context& route)
     const auto caller = require_identity(context, route.request);
     const auto current = current_session(context, route.request, caller);
     auto sessions = nlohmann::json::array();
-    for (const auto& session : context.sessions().active_for_user(caller.user_id, context.now_ms())) {
+    for (const auto& session : store::session_store{context.db()}.active_for_user(caller.user_id, context.now_ms())) {
         sessions.push_back(session_json(session, session.id == current));
     }
     return json_response(200, {{"success", true}, {"sessions", sessions}});
@@ -138,7 +138,7 @@ api_response revoke_session(service_context& context, const route_context& route
 {
     const auto caller = require_identity(context, route.request);
     const auto id = decode_segment(route.params.at("sessionId"));
-    if (!id || !context.sessions().revoke(*id, caller.user_id, context.now_ms())) {
+    if (!id || !store::session_store{context.db()}.revoke(*id, caller.user_id, context.now_ms())) {
         throw api_error{404, "Session not found."};
     }
     return json_response(200, {{"success", true}, {"message", "Session signed out."}});
@@ -148,7 +148,7 @@ api_response revoke_other_sessions(service_context& context, const route_context
 {
     const auto caller = require_identity(context, route.request);
     const auto current = current_session(context, route.request, caller);
-    const auto count = context.sessions().revoke_all_except(caller.user_id, current, context.now_ms());
+    const auto count = store::session_store{context.db()}.revoke_all_except(caller.user_id, current, context.now_ms());
     return json_response(200, {{"success", true},
                                {"message", "Signed out of " + std::to_string(count) +
                                                (count == 1 ? " other session." : " other sessions.")}});
@@ -167,7 +167,7 @@ api_response delete_account(service_context& context, const route_context& route
         !context.passwords().verify(user.password_hash, *password)) {
         throw api_error{400, "The password is incorrect."};
     }
-    context.users().remove(user.id);
+    store::user_store{context.db()}.remove(user.id);
     return json_response(200, {{"success", true}, {"message", "Your account has been deleted."}});
 }
 

@@ -1,5 +1,6 @@
 #include "common/authentication.hpp"
 
+#include "account/session_store.hpp"
 #include "common/api_error.hpp"
 
 namespace cloverhub::api {
@@ -30,7 +31,7 @@ std::optional<identity> identify(service_context& context, std::string_view toke
     const auto now = context.now_ms();
     const auto claims = context.tokens().verify(token, now);
     // A signed-out or revoked session takes its unexpired access tokens with it.
-    if (!claims || !context.sessions().is_active(claims->session_id, now)) {
+    if (!claims || !store::session_store{context.db()}.is_active(claims->session_id, now)) {
         return std::nullopt;
     }
     return identity{claims->user_id, claims->session_id, claims->expires_at_ms};

@@ -31,7 +31,7 @@ constexpr int recent_member_count = 8;
 store::community_record find_community(service_context& context, std::string_view key)
 {
     const auto decoded = decode_segment(key);
-    auto community = decoded ? context.communities().find(*decoded) : std::nullopt;
+    auto community = decoded ? store::community_store{context.db()}.find(*decoded) : std::nullopt;
     if (!community) {
         throw api_error{404, "Community not found."};
     }
@@ -84,7 +84,7 @@ api_response create_community(service_context& context, const route_context& rou
                                    checked_description(trim(body.required_string("description"))),
                                    checked_category(trim(body.required_string("category"))),
                                    caller.user_id};
-    const auto created = context.communities().create(community, context.now_ms());
+    const auto created = store::community_store{context.db()}.create(community, context.now_ms());
     return json_response(200, {{"success", true},
                                {"message", "Your community has been created!"},
                                {"community", with_role(created, community_role::owner)}});
@@ -94,7 +94,7 @@ api_response my_communities(service_context& context, const route_context& route
 {
     const auto caller = require_identity(context, route.request);
     auto list = nlohmann::json::array();
-    for (const auto& membership : context.communities().for_member(caller.user_id)) {
+    for (const auto& membership : store::community_store{context.db()}.for_member(caller.user_id)) {
         list.push_back(with_role(membership.community, membership.role));
     }
     return json_response(200, {{"success", true}, {"communities", list}});
@@ -106,12 +106,12 @@ api_response browse(service_context& context, const route_context& route)
     auto list = nlohmann::json::array();
     const bool filtered = category && !category->empty();
     for (const auto& community :
-         context.communities().all(filtered ? std::optional<std::string_view>{*category}
+         store::community_store{context.db()}.all(filtered ? std::optional<std::string_view>{*category}
                                             : std::nullopt)) {
         list.push_back(community_json(community));
     }
     auto categories = nlohmann::json::array();
-    for (const auto& entry : context.communities().categories()) {
+    for (const auto& entry : store::community_store{context.db()}.categories()) {
         categories.push_back({{"name", entry.name}, {"communityCount", entry.community_count}});
     }
     return json_response(200, {{"success", true}, {"communities", list}, {"categories", categories}});
@@ -124,7 +124,7 @@ api_response get_community(service_context& context, const route_context& route)
     auto out = community_json(community);
     if (caller) {
         out["userRole"] = static_cast<int>(
-            context.communities().role_of(community.id, caller->user_id).value_or(community_role::member));
+            store::community_store{context.db()}.role_of(community.id, caller->user_id).value_or(community_role::member));
     }
     return json_response(200, {{"success", true}, {"community", out}});
 }
@@ -135,7 +135,7 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
                             const std::optional<identity>& caller)
 {
     auto home = community_json(community);
-    const auto role = caller ? context.communities().role_of(community.id, caller->user_id)
+    const auto role = caller ? store::community_store{context.db()}.role_of(community.id, caller->user_id)
                              : std::nullopt;
     home["isMember"] = role.has_value();
     home["userRole"] = static_cast<int>(role.value_or(community_role::member));
@@ -157,7 +157,7 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
         home[count] = 0;
     }
     auto members = nlohmann::json::array();
-    for (const auto& member : context.communities().recent_members(community.id, recent_member_count)) {
+    for (const auto& member : store::community_store{context.db()}.recent_members(community.id, recent_member_count)) {
         members.push_back({
             {"id", member.user_id},
             {"username", member.username ? nlohmann::json(*member.username) : nlohmann::json(nullptr)},
@@ -205,7 +205,7 @@ api_response join(service_context& context, const route_context& route)
     if (referral && trim(*referral).empty()) {
         referral.reset();
     }
-    if (!context.communities().join(community.id, caller.user_id, referral, context.now_ms())) {
+    if (!store::community_store{context.db()}.join(community.id, caller.user_id, referral, context.now_ms())) {
         return json_response(200, {{"success", true},
                                    {"message", "You are already a member of this community."}});
     }
@@ -218,7 +218,7 @@ api_response resolve_domain(service_context& context, const route_context& route
     auto domain = query_parameter(route.request, "domain").value_or("");
     std::ranges::transform(domain, domain.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto community = domain.empty() ? std::nullopt : context.communities().find_by_domain(domain);
+    const auto community = domain.empty() ? std::nullopt : store::community_store{context.db()}.find_by_domain(domain);
     if (!community) {
         throw api_error{404, "No community uses this domain."};
     }
@@ -238,7 +238,7 @@ api_response update_settings(service_context& context, const route_context& rout
 {
     const auto caller = require_identity(context, route.request);
     const auto community = find_community(context, route.params.at("communityId"));
-    const auto role = context.communities().role_of(community.id, caller.user_id);
+    const auto role = store::community_store{context.db()}.role_of(community.id, caller.user_id);
     if (!role || *role < community_role::admin) {
         throw api_error{403, "Only the community's administrators can change its settings."};
     }
@@ -286,7 +286,7 @@ api_response update_settings(service_context& context, const route_context& rout
         if (value.find_first_of("/:?# ") != std::string::npos || value.find('.') == std::string::npos) {
             throw api_error{400, "The custom domain must be a host name such as community.example.com."};
         }
-        if (context.communities().domain_taken(value, community.id)) {
+        if (store::community_store{context.db()}.domain_taken(value, community.id)) {
             throw api_error{409, "Another community already uses this domain."};
         }
         if (community.texts.contains("customDomain") && community.texts.at("customDomain") == value) {
@@ -294,8 +294,8 @@ api_response update_settings(service_context& context, const route_context& rout
             update.texts.erase(domain);
         }
     }
-    context.communities().update(community.id, update);
-    const auto updated = context.communities().find(community.id);
+    store::community_store{context.db()}.update(community.id, update);
+    const auto updated = store::community_store{context.db()}.find(community.id);
     return json_response(200, {{"success", true},
                                {"message", "Settings saved."},
                                {"community", with_role(*updated, role)}});

@@ -1,5 +1,7 @@
 #include "hub/store_directory.hpp"
 
+#include "account/user_store.hpp"
+#include "community/community_store.hpp"
 #include "messaging/chat_room_store.hpp"
 #include "messaging/dm_store.hpp"
 #include "messaging/inbox_store.hpp"
@@ -21,7 +23,7 @@ bool may_read_inbox_thread(service_context& context, std::string_view user_id, s
     const auto thread = store::inbox_store{context.db()}.find(id);
     if (!thread) return false;
     if (thread->member_id == user_id) return true;
-    const auto role = context.communities().role_of(thread->community_id, user_id);
+    const auto role = store::community_store{context.db()}.role_of(thread->community_id, user_id);
     return role && *role >= store::community_role::admin;
 }
 
@@ -31,9 +33,9 @@ bool store_directory::may_join(std::string_view user_id, group_kind kind, std::s
     switch (kind) {
         case group_kind::community:
         case group_kind::inbox_admin: {
-            const auto community = context_.communities().find(id);
+            const auto community = store::community_store{context_.db()}.find(id);
             if (!community) return false;
-            const auto role = context_.communities().role_of(community->id, user_id);
+            const auto role = store::community_store{context_.db()}.role_of(community->id, user_id);
             if (!role) return false;
             return kind == group_kind::community || *role >= store::community_role::admin;
         }
@@ -50,13 +52,13 @@ bool store_directory::may_join(std::string_view user_id, group_kind kind, std::s
 }
 
 std::string store_directory::first_name(std::string_view user_id) {
-    const auto user = context_.users().find_by_id(user_id);
+    const auto user = store::user_store{context_.db()}.find_by_id(user_id);
     return user ? user->first_name : std::string{};
 }
 
 std::vector<std::string> store_directory::communities_of(std::string_view user_id) {
     std::vector<std::string> ids;
-    for (const auto& membership : context_.communities().for_member(user_id)) ids.push_back(membership.community.id);
+    for (const auto& membership : store::community_store{context_.db()}.for_member(user_id)) ids.push_back(membership.community.id);
     return ids;
 }
 

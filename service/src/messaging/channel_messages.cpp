@@ -33,7 +33,7 @@ std::string shortened(std::string_view text, std::size_t max_characters)
 store::notification_fields notification_by(service_context& context, std::string_view author_id, std::string type,
                                            std::string title, std::string message)
 {
-    const auto author = context.users().find_by_id(author_id);
+    const auto author = store::user_store{context.db()}.find_by_id(author_id);
     const auto name = display_name(context, author_id);
     store::notification_fields fields;
     fields.type = std::move(type);

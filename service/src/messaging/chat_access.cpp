@@ -9,11 +9,11 @@ community_caller require_member(service_context& context, const route_context& r
 {
     auto caller = require_identity(context, route.request);
     const auto key = decode_segment(route.params.at("communityId"));
-    auto community = key ? context.communities().find(*key) : std::nullopt;
+    auto community = key ? store::community_store{context.db()}.find(*key) : std::nullopt;
     if (!community) {
         throw api_error{404, "Community not found."};
     }
-    const auto role = context.communities().role_of(community->id, caller.user_id);
+    const auto role = store::community_store{context.db()}.role_of(community->id, caller.user_id);
     if (!role) {
         throw api_error{403, "Join the community to take part in its conversations."};
     }

@@ -27,7 +27,7 @@ nlohmann::json room_message_json(service_context& context, const room_caller& re
 {
     const auto role = message.author_id == reader.member.caller.user_id
                           ? reader.member.role
-                          : context.communities().role_of(reader.room.community_id, message.author_id)
+                          : store::community_store{context.db()}.role_of(reader.room.community_id, message.author_id)
                                 .value_or(community_role::member);
     return message_json(context, message, reader.room.community_id, static_cast<int>(role));
 }
@@ -81,7 +81,7 @@ void announce_message(service_context& context, const room_caller& reader, const
     const auto muted_list = rooms.muted_users(reader.room.id);
     const std::set<std::string> muted(muted_list.begin(), muted_list.end());
     const std::set<std::string> mentioned_set(mentioned.begin(), mentioned.end());
-    const auto author = context.users().find_by_id(message.author_id);
+    const auto author = store::user_store{context.db()}.find_by_id(message.author_id);
     const auto author_name = display_name(context, message.author_id);
     const auto image = author ? author->texts.find("profileImageUrl") : store::text_values::const_iterator{};
     const bool has_image = author && image != author->texts.end();
@@ -138,7 +138,7 @@ api_response send_message(service_context& context, const route_context& route)
     // Only people who can read the room can be mentioned in it.
     std::vector<std::string> mentioned;
     for (const auto& user : input.mentioned_user_ids) {
-        const auto role = context.communities().role_of(writer.room.community_id, user);
+        const auto role = store::community_store{context.db()}.role_of(writer.room.community_id, user);
         if (user != writer.member.caller.user_id && room_permission_for(writer.room, role).can_read) {
             mentioned.push_back(user);
         }

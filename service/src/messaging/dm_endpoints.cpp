@@ -58,7 +58,7 @@ void publish(service_context& context, const store::conversation_record& convers
 // Whether the user may start conversations: a paid role or more in at least one community.
 bool may_use_direct_messages(service_context& context, std::string_view user_id)
 {
-    for (const auto& membership : context.communities().for_member(user_id)) {
+    for (const auto& membership : store::community_store{context.db()}.for_member(user_id)) {
         if (membership.role >= store::community_role::paid_member) return true;
     }
     return false;
@@ -100,7 +100,7 @@ api_response start_conversation(service_context& context, const route_context& r
     if (target == caller.user_id) {
         throw api_error{400, "You cannot start a conversation with yourself."};
     }
-    if (!context.users().find_by_id(target)) {
+    if (!store::user_store{context.db()}.find_by_id(target)) {
         throw api_error{404, "User not found."};
     }
     if (!may_use_direct_messages(context, caller.user_id)) {

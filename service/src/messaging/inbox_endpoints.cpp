@@ -120,7 +120,7 @@ api_response broadcast(service_context& context, const route_context& route)
             throw api_error{400, "Choose at least one member, or send to all members."};
         }
         for (const auto& id : *ids) {
-            if (!id.is_string() || !context.communities().role_of(admin.community.id, id.get<std::string>())) {
+            if (!id.is_string() || !store::community_store{context.db()}.role_of(admin.community.id, id.get<std::string>())) {
                 throw api_error{400, "The field 'memberIds' names someone who is not a member."};
             }
             recipients.push_back(id.get<std::string>());
@@ -157,7 +157,7 @@ api_response thread_for_member(service_context& context, const route_context& ro
 {
     const auto admin = require_admin(context, route);
     const auto user = decode_segment(route.params.at("userId"));
-    if (!user || !context.communities().role_of(admin.community.id, *user)) {
+    if (!user || !store::community_store{context.db()}.role_of(admin.community.id, *user)) {
         throw api_error{404, "Member not found."};
     }
     const auto thread = store::inbox_store{context.db()}.get_or_create(admin.community.id, *user, context.now_ms());

@@ -42,7 +42,7 @@ nlohmann::json thread_json(service_context& context, const store::inbox_thread_r
 nlohmann::json inbox_message_json(service_context& context, const store::inbox_thread_record& thread,
                                   const store::inbox_message_record& message)
 {
-    const auto role = context.communities()
+    const auto role = store::community_store{context.db()}
                           .role_of(thread.community_id, message.author_id)
                           .value_or(store::community_role::member);
     return {{"id", message.id},

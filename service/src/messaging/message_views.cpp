@@ -102,7 +102,7 @@ std::string character_prefix(std::string_view text, std::size_t max_characters)
 
 nlohmann::json author_json(service_context& context, std::string_view user_id, int role)
 {
-    const auto user = context.users().find_by_id(user_id);
+    const auto user = store::user_store{context.db()}.find_by_id(user_id);
     if (!user) {
         return {{"userId", user_id}, {"firstName", "Unknown"}, {"lastName", ""}, {"profileImageUrl", nullptr},
                 {"profileColor", nullptr}, {"role", role}};
@@ -125,7 +125,7 @@ nlohmann::json person_json(service_context& context, std::string_view user_id)
 
 std::string display_name(service_context& context, std::string_view user_id)
 {
-    const auto user = context.users().find_by_id(user_id);
+    const auto user = store::user_store{context.db()}.find_by_id(user_id);
     return user ? user->first_name + " " + user->last_name : std::string{"Unknown"};
 }
 

@@ -22,7 +22,7 @@ room_permission room_permission_for(const store::chat_room_record& room, std::op
 room_permission room_permission_for(service_context& context, const store::chat_room_record& room,
                                     std::string_view user_id)
 {
-    return room_permission_for(room, context.communities().role_of(room.community_id, user_id));
+    return room_permission_for(room, store::community_store{context.db()}.role_of(room.community_id, user_id));
 }
 
 }  // namespace cloverhub::api

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "community/community_store.hpp"
 #include "messaging/chat_room_store.hpp"
 #include "service_context.hpp"
 

@@ -44,7 +44,7 @@ api_response user_image(service_context& context, const route_context& route,
     const auto url = store_image(context, route.request, rule);
     store::profile_update update;
     update.texts.emplace(std::string{field}, url);
-    context.users().update_profile(caller.user_id, update);
+    store::user_store{context.db()}.update_profile(caller.user_id, update);
     return json_response(200, {{"success", true}, {"message", "Image uploaded."}, {"url", url}});
 }
 
@@ -52,11 +52,11 @@ store::community_record administered(service_context& context, const route_conte
 {
     const auto caller = require_identity(context, route.request);
     const auto key = decode_segment(route.params.at("communityId"));
-    auto community = key ? context.communities().find(*key) : std::nullopt;
+    auto community = key ? store::community_store{context.db()}.find(*key) : std::nullopt;
     if (!community) {
         throw api_error{404, "Community not found."};
     }
-    const auto role = context.communities().role_of(community->id, caller.user_id);
+    const auto role = store::community_store{context.db()}.role_of(community->id, caller.user_id);
     if (!role || *role < store::community_role::admin) {
         throw api_error{403, "Only the community's administrators can change its images."};
     }
@@ -70,7 +70,7 @@ api_response community_image(service_context& context, const route_context& rout
     const auto url = store_image(context, route.request, rule);
     store::community_update update;
     update.texts.emplace(std::string{field}, url);
-    context.communities().update(community.id, update);
+    store::community_store{context.db()}.update(community.id, update);
     return json_response(200, {{"success", true}, {"message", "Image uploaded."}, {"url", url}});
 }
 
@@ -79,7 +79,7 @@ api_response remove_banner(service_context& context, const route_context& route)
     const auto community = administered(context, route);
     store::community_update update;
     update.texts.emplace("bannerUrl", std::nullopt);
-    context.communities().update(community.id, update);
+    store::community_store{context.db()}.update(community.id, update);
     return json_response(200, {{"success", true}, {"message", "Banner removed."}});
 }
 
