@@ -1,6 +1,9 @@
 # One entry point for people and CI. `make run` and `make test` set up whatever is missing first.
 .PHONY: setup build run test bench clean
 
+# The builds run make again below this one; naming every directory it enters is only noise.
+MAKEFLAGS += --no-print-directory
+
 setup:
 	@scripts/setup.sh
 

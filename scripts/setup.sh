@@ -14,9 +14,12 @@ apt_packages=(
 # Only the first install of the pinned toolchain needs an npm of the machine's own.
 command -v npm >/dev/null 2>&1 || apt_packages+=(nodejs npm)
 
+# One query for all packages: asking for each in turn takes seconds on a busy machine.
+installed=" $(dpkg-query -W -f='${Package}=${Status}\n' "${apt_packages[@]}" 2>/dev/null |
+  sed -n 's/=install ok installed$//p' | tr '\n' ' ' || true) "
 missing=()
 for package in "${apt_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  [[ "$installed" == *" $package "* ]] || missing+=("$package")
 done
 if ((${#missing[@]})); then
   echo "setup: installing Debian packages: ${missing[*]}"
