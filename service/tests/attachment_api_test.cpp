@@ -12,8 +12,6 @@ constexpr auto get = http::verb::get;
 constexpr auto put = http::verb::put;
 constexpr auto post = http::verb::post;
 
-const std::string png_bytes = std::string{"\x89PNG\r\n\x1A\n", 8} + std::string(32, '\x01');
-
 // A room and a direct conversation, where Pia writes and Olive, who is in both, has uploads too.
 class attachment_api : public community_server {
 protected:
@@ -51,7 +49,7 @@ TEST_F(attachment_api, messages_attach_only_the_senders_own_uploads_on_every_pat
         const auto missing = context_->public_url() + "/uploads/" + security::new_guid() + ".png";
         const auto cases = std::vector<std::pair<const char*, json>>{
             {"a line break smuggling a javascript: address", {{"imageUrls", {image + "\njavascript:alert(1)"}}}},
-            {"line breaks smuggling a fifth image", {{"imageUrls", {image + "\n" + image, image, image, image}}}},
+            {"a line break smuggling a fifth entry", {{"imageUrls", {image + "\nx", image, image, image}}}},
             {"a carriage return", {{"imageUrls", {image + "\r"}}}},
             {"a tab", {{"imageUrls", {"\t" + image}}}},
             {"a NUL", {{"imageUrls", {image + std::string{"\0x", 2}}}}},

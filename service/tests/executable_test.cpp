@@ -171,8 +171,8 @@ class service_refusal : public service_executable, public ::testing::WithParamIn
 // A service that starts on a folder it cannot use would answer every write with 500.
 TEST_P(service_refusal, exits_one_naming_the_file_and_the_remedy)
 {
-    if (::geteuid() == 0 && testing::setpriv_path().empty()) {
-        GTEST_SKIP() << "root overrides file modes, and setpriv is missing to run the service without that";
+    if (!testing::file_modes_can_be_honoured()) {
+        GTEST_SKIP() << "root overrides file modes here, and setpriv or CAP_SETPCAP is missing to give that up";
     }
     const auto data = root_ / "data";
     make_data_folder(data);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,10 +27,23 @@ struct launch_options {
     bool honour_file_modes = false;
 };
 
-/// Where setpriv is; empty when it is missing.
-inline std::string setpriv_path()
+inline constexpr const char* setpriv_path = "/usr/bin/setpriv";
+
+/// Whether launch_options::honour_file_modes can work here: always for another user than root;
+/// for root, setpriv must exist and this process must hold CAP_SETPCAP to shrink the child's
+/// capabilities.
+inline bool file_modes_can_be_honoured()
 {
-    return std::filesystem::exists("/usr/bin/setpriv") ? "/usr/bin/setpriv" : "";
+    if (::geteuid() != 0) return true;
+    if (!std::filesystem::exists(setpriv_path)) return false;
+    std::ifstream status{"/proc/self/status"};
+    constexpr unsigned capability_setpcap = 8;
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("CapEff:")) {
+            return ((std::stoull(line.substr(7), nullptr, 16) >> capability_setpcap) & 1) != 0;
+        }
+    }
+    return false;
 }
 
 // The built service binary, run as a child process so that the command-line
@@ -42,7 +56,7 @@ public:
     {
         std::vector<std::string> argv_storage;
         if (launch.honour_file_modes && ::geteuid() == 0) {
-            argv_storage = {setpriv_path(), "--bounding-set", "-dac_override,-dac_read_search", "--inh-caps=-all"};
+            argv_storage = {setpriv_path, "--bounding-set", "-dac_override,-dac_read_search", "--inh-caps=-all"};
         }
         argv_storage.push_back(CLOVERHUB_SERVICE_EXECUTABLE);
         argv_storage.insert(argv_storage.end(), arguments.begin(), arguments.end());

@@ -5,6 +5,9 @@
 
 namespace cloverhub::testing {
 
+/// The smallest bytes that the service takes for a PNG image.
+inline const std::string png_bytes = std::string{"\x89PNG\r\n\x1A\n", 8} + std::string(64, '\x01');
+
 /// The boundary of the forms that upload_form builds.
 inline constexpr std::string_view upload_boundary = "----cloverhubBoundary7MA4YWxk";
 

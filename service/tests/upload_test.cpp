@@ -15,7 +15,6 @@ namespace {
 namespace http = boost::beast::http;
 using nlohmann::json;
 
-const std::string png_bytes = std::string{"\x89PNG\r\n\x1A\n", 8} + std::string(64, '\x01');
 constexpr auto boundary = upload_boundary;
 const auto& form_type = upload_form_type;
 
