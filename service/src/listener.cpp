@@ -75,9 +75,13 @@ void listener::on_accept(boost::system::error_code error, tcp::socket socket)
         return;
     }
     if (error) {
-        // Failures such as running out of descriptors are temporary: wait a
-        // little rather than give up on accepting, or retry in a busy loop.
-        state_->log("accept failed: " + error.message());
+        // Failures such as running out of descriptors (EMFILE, ENFILE) are
+        // temporary: wait a little rather than give up on accepting, or retry
+        // in a busy loop. One line per run of failures keeps the log readable.
+        if (failed_attempts_++ == 0) {
+            state_->log("accept failed: " + error.message() + "; retrying every " +
+                        std::to_string(limits::accept_retry_delay.count()) + " ms");
+        }
         retry_timer_.expires_after(limits::accept_retry_delay);
         retry_timer_.async_wait([self = shared_from_this()](boost::system::error_code wait_error) {
             if (!wait_error && !self->stopped_) {
@@ -85,6 +89,10 @@ void listener::on_accept(boost::system::error_code error, tcp::socket socket)
             }
         });
         return;
+    }
+    if (failed_attempts_ > 0) {
+        state_->log("accepting again after " + std::to_string(failed_attempts_) + " failed attempts");
+        failed_attempts_ = 0;
     }
     std::make_shared<http_session>(std::move(socket), state_)->run();
     do_accept();

@@ -6,6 +6,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include <cstdint>
 #include <expected>
 #include <memory>
 #include <string>
@@ -36,6 +37,8 @@ private:
     boost::asio::steady_timer retry_timer_;
     std::shared_ptr<shared_state> state_;
     bool stopped_ = false;
+    // Accept failures since the last accepted connection.
+    std::uint64_t failed_attempts_ = 0;
 };
 
 }  // namespace cloverhub

@@ -1,5 +1,6 @@
 #include "domains.hpp"
 #include "hub/hub_gateway.hpp"
+#include "open_file_limit.hpp"
 #include "server.hpp"
 #include "service_context.hpp"
 #include "service_options.hpp"
@@ -32,6 +33,10 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    if (const auto limit = cloverhub::raise_open_file_limit(); !limit) {
+        // The service still works, only with fewer connections at once.
+        std::cerr << "cloverhub-service: " << limit.error() << '\n';
+    }
     try {
         const auto context = cloverhub::service_context::open(command_line->options);
         if (!context) {

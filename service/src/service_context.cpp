@@ -53,6 +53,8 @@ service_context::open(const service_options& options, clock now)
         store::migrate(*db);
         std::shared_ptr<service_context> context{
             new service_context{options, std::move(now), std::move(*db), *key}};
+        // Left by a process that ended half way through an upload; no request can finish them now.
+        context->uploads().remove_stale_temporaries();
         if (options.seed_demo) {
             seed_demo_world(*context);
         }

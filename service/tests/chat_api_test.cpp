@@ -1,5 +1,6 @@
 #include "community_fixture.hpp"
 #include "hub/store_directory.hpp"
+#include "upload_form.hpp"
 
 #include <filesystem>
 
@@ -13,15 +14,6 @@ constexpr auto get = http::verb::get;
 constexpr auto put = http::verb::put;
 constexpr auto post = http::verb::post;
 constexpr auto del = http::verb::delete_;
-
-constexpr std::string_view boundary = "----chatBoundary";
-
-std::string upload_form(std::string_view content, std::string_view file_name)
-{
-    return "--" + std::string{boundary} + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
-           std::string{file_name} + "\"\r\nContent-Type: image/png\r\n\r\n" + std::string{content} + "\r\n--" +
-           std::string{boundary} + "--\r\n";
-}
 
 // The shared community with three rooms in it: #general, the admin-only #announcements and
 // #premium for one paid plan.
@@ -313,7 +305,7 @@ TEST_F(chat_api, bad_messages_and_uploads_are_refused_and_store_nothing)
     };
     const auto upload = [&](const std::string& kind, std::string_view content) {
         return call({post, messages_path(general_) + "/upload-" + kind, std::nullopt, member_.token,
-                     {{"Content-Type", "multipart/form-data; boundary=" + std::string{boundary}}},
+                     {{"Content-Type", upload_form_type}},
                      upload_form(content, "notes.txt")});
     };
     const auto refused = upload("image", "plain text, not a picture");

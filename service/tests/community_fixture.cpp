@@ -49,4 +49,16 @@ community_server::user community_server::signed_in(const std::string& email, con
     return {answer["token"], answer["user"]["id"]};
 }
 
+std::string community_server::add_room_messages(const std::string& name)
+{
+    const auto rooms = "/api/community/" + community_ + "/chatrooms";
+    const auto created = call({http::verb::post, rooms, json{{"name", name}, {"isActive", true}}, owner_.token});
+    EXPECT_EQ(created.status, 200u) << created.body.dump();
+    const auto listed = call({http::verb::get, rooms, {}, owner_.token});
+    for (const auto& room : listed.body["rooms"]) {
+        if (room["name"] == name) return rooms + "/" + room["id"].get<std::string>() + "/messages";
+    }
+    return {};
+}
+
 }  // namespace cloverhub::testing

@@ -26,6 +26,9 @@ protected:
     /// Registers an account with the given first name and returns its token and id.
     user signed_in(const std::string& email, const std::string& first_name);
 
+    /// Creates an active, free room as the owner and returns the path of its messages.
+    std::string add_room_messages(const std::string& name);
+
     user owner_, member_, paid_, outsider_;
     std::string community_;
     std::shared_ptr<event_recorder> events_;

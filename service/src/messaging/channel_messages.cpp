@@ -127,23 +127,27 @@ nlohmann::json reaction_event(std::string_view message_id, const nlohmann::json&
     return {{"id", message_id}, {"reactions", message["reactions"]}};
 }
 
-api_response image_attachment_answer(service_context& context, const api_request& request)
+api_response image_attachment_answer(service_context& context, const api_request& request, std::string_view owner_id)
 {
-    const auto url = store_uploaded_image(context, request, attachment_limits::max_image_bytes,
-                                          "File size exceeds 10MB limit.");
-    return json_response(200, {{"success", true}, {"imageUrl", url}});
+    auto upload = stage_uploaded_image(context, request, owner_id, attachment_limits::max_image_bytes,
+                                       "File size exceeds 10MB limit.");
+    auto answer = json_response(200, {{"success", true}, {"imageUrl", upload.url()}});
+    upload.keep();
+    return answer;
 }
 
-api_response file_attachment_answer(service_context& context, const api_request& request)
+api_response file_attachment_answer(service_context& context, const api_request& request, std::string_view owner_id)
 {
-    const auto file = store_uploaded_file(context, request, attachment_limits::max_file_bytes,
-                                          "File size exceeds 50MB limit.");
-    return json_response(200, {{"success", true},
-                               {"message", "File uploaded."},
-                               {"fileUrl", file.url},
-                               {"fileName", file.name},
-                               {"fileSize", file.size},
-                               {"contentType", file.content_type}});
+    auto file = stage_uploaded_file(context, request, owner_id, attachment_limits::max_file_bytes,
+                                    "File size exceeds 50MB limit.");
+    auto answer = json_response(200, {{"success", true},
+                                      {"message", "File uploaded."},
+                                      {"fileUrl", file.upload.url()},
+                                      {"fileName", file.name},
+                                      {"fileSize", file.size},
+                                      {"contentType", file.content_type}});
+    file.upload.keep();
+    return answer;
 }
 
 void refuse_video_upload()

@@ -69,11 +69,13 @@ void check_reply_target(service_context& context, const std::optional<std::strin
 /// The ReactionUpdated argument: the message id and its reactions taken from the message JSON.
 [[nodiscard]] nlohmann::json reaction_event(std::string_view message_id, const nlohmann::json& message);
 
-/// Stores the image of an upload form as an attachment and answers its URL.
-[[nodiscard]] api_response image_attachment_answer(service_context& context, const api_request& request);
+/// Stores the image of an upload form as the owner's attachment and answers its URL.
+[[nodiscard]] api_response image_attachment_answer(service_context& context, const api_request& request,
+                                                   std::string_view owner_id);
 
-/// Stores the file of an upload form as an attachment and answers its URL, name, size and type.
-[[nodiscard]] api_response file_attachment_answer(service_context& context, const api_request& request);
+/// Stores the file of an upload form as the owner's attachment and answers its URL, name, size and type.
+[[nodiscard]] api_response file_attachment_answer(service_context& context, const api_request& request,
+                                                  std::string_view owner_id);
 
 /// Refuses a video upload: videos go to an outside video host, which this local service does not have.
 [[noreturn]] void refuse_video_upload();

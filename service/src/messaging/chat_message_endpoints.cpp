@@ -133,7 +133,7 @@ api_response get_messages(service_context& context, const route_context& route)
 api_response send_message(service_context& context, const route_context& route)
 {
     const auto writer = require_room_writer(context, route);
-    auto input = read_message_input(context, route.request, true);
+    auto input = read_message_input(context, route.request, writer.member.caller.user_id, true);
     check_reply_target(context, input.reply_to_message_id, store::channel_kind::room, writer.room.id, "room");
     // Only people who can read the room can be mentioned in it.
     std::vector<std::string> mentioned;
@@ -189,14 +189,14 @@ api_response toggle_reaction(service_context& context, const route_context& rout
 
 api_response upload_image(service_context& context, const route_context& route)
 {
-    require_room_writer(context, route);
-    return image_attachment_answer(context, route.request);
+    const auto writer = require_room_writer(context, route);
+    return image_attachment_answer(context, route.request, writer.member.caller.user_id);
 }
 
 api_response upload_file(service_context& context, const route_context& route)
 {
-    require_room_writer(context, route);
-    return file_attachment_answer(context, route.request);
+    const auto writer = require_room_writer(context, route);
+    return file_attachment_answer(context, route.request, writer.member.caller.user_id);
 }
 
 api_response upload_video(service_context& context, const route_context& route)

@@ -140,7 +140,7 @@ api_response send_message(service_context& context, const route_context& route)
 {
     const auto member = require_participant(context, route);
     require_not_blocked(context, member);
-    auto input = read_message_input(context, route.request, false);
+    auto input = read_message_input(context, route.request, member.caller.user_id, false);
     check_reply_target(context, input.reply_to_message_id, store::channel_kind::dm, member.conversation.id,
                        "conversation");
     // One commit for the message and the author's read mark: each commit waits for the disk.
@@ -237,14 +237,16 @@ api_response search_users(service_context& context, const route_context& route)
 
 api_response upload_image(service_context& context, const route_context& route)
 {
-    require_not_blocked(context, require_participant(context, route));
-    return image_attachment_answer(context, route.request);
+    const auto member = require_participant(context, route);
+    require_not_blocked(context, member);
+    return image_attachment_answer(context, route.request, member.caller.user_id);
 }
 
 api_response upload_file(service_context& context, const route_context& route)
 {
-    require_not_blocked(context, require_participant(context, route));
-    return file_attachment_answer(context, route.request);
+    const auto member = require_participant(context, route);
+    require_not_blocked(context, member);
+    return file_attachment_answer(context, route.request, member.caller.user_id);
 }
 
 api_response upload_video(service_context& context, const route_context& route)

@@ -2,6 +2,7 @@
 
 #include "common/api_error.hpp"
 #include "common/json_input.hpp"
+#include "messaging/attachment_addresses.hpp"
 #include "messaging/message_views.hpp"
 #include "security/random.hpp"
 
@@ -10,18 +11,6 @@
 namespace cloverhub::api {
 
 namespace {
-
-// Attachments must point at this service's own uploads, so a message cannot make every reader's
-// client fetch an address of the sender's choosing.
-bool is_own_upload(service_context& context, const std::string& url)
-{
-    const auto prefix = context.public_url() + "/uploads/";
-    if (!url.starts_with(prefix)) return false;
-    const std::string_view name{url.data() + prefix.size(), url.size() - prefix.size()};
-    const auto dot = name.find('.');
-    return dot != std::string_view::npos && security::is_guid(name.substr(0, dot)) &&
-           name.find('/') == std::string_view::npos;
-}
 
 std::vector<std::string> string_list(const nlohmann::json& body, const char* name, std::size_t max_items)
 {
@@ -61,7 +50,8 @@ std::string read_text_content(const api_request& request)
     return content;
 }
 
-message_input read_message_input(service_context& context, const api_request& request, bool allow_mentions)
+message_input read_message_input(service_context& context, const api_request& request, std::string_view sender_id,
+                                 bool allow_mentions)
 {
     const json_input checked{request};
     const auto& body = checked.object();
@@ -72,10 +62,10 @@ message_input read_message_input(service_context& context, const api_request& re
 
     input.image_urls = string_list(body, "imageUrls", message_limits::max_images);
     for (const auto& url : input.image_urls) {
-        if (!is_own_upload(context, url)) throw api_error{400, "The field 'imageUrls' must hold uploaded images."};
+        check_attachment_address(context, url, sender_id, attachment_kind::image, "imageUrls");
     }
     if (const auto url = checked.optional_string("fileUrl"); url && !url->empty()) {
-        if (!is_own_upload(context, *url)) throw api_error{400, "The field 'fileUrl' must be an uploaded file."};
+        check_attachment_address(context, *url, sender_id, attachment_kind::any_file, "fileUrl");
         store::file_attachment file{*url, trim(checked.optional_string("fileName").value_or("")), 0,
                                     checked.optional_string("fileContentType").value_or("application/octet-stream")};
         if (file.name.empty()) file.name = "File";

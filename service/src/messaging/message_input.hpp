@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cloverhub::api {
@@ -32,9 +33,9 @@ struct message_input {
 };
 
 /// Reads and checks a message write body; throws api_error 400 naming the field at the first
-/// problem. Attachments must be files this service stored.
+/// problem. Attachments must be the sender's own uploads.
 [[nodiscard]] message_input read_message_input(service_context& context, const api_request& request,
-                                               bool allow_mentions);
+                                               std::string_view sender_id, bool allow_mentions);
 
 /// Reads and checks the { content } body of an edit or of a plain text message.
 [[nodiscard]] std::string read_text_content(const api_request& request);

@@ -1,6 +1,7 @@
 #include "messaging/message_store.hpp"
 
 #include "security/random.hpp"
+#include "store/url_list.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -13,31 +14,6 @@ constexpr std::string_view message_columns =
     "id, channel_kind, channel_id, author_id, content, reply_to_message_id, image_urls, file_url, file_name, "
     "file_size, file_content_type, video_status, mux_playback_id, created_at, edited_at, deleted_at";
 
-// Image addresses never contain a line break, so one text column holds the list.
-constexpr char url_separator = '\n';
-
-std::string join_urls(const std::vector<std::string>& urls)
-{
-    std::string joined;
-    for (const auto& url : urls) {
-        if (!joined.empty()) joined += url_separator;
-        joined += url;
-    }
-    return joined;
-}
-
-std::vector<std::string> split_urls(std::string_view joined)
-{
-    std::vector<std::string> urls;
-    while (!joined.empty()) {
-        const auto end = joined.find(url_separator);
-        urls.emplace_back(joined.substr(0, end));
-        if (end == std::string_view::npos) break;
-        joined.remove_prefix(end + 1);
-    }
-    return urls;
-}
-
 message_record read_message(const statement& row)
 {
     message_record message;
@@ -47,7 +23,7 @@ message_record read_message(const statement& row)
     message.author_id = row.text(3);
     message.content = row.text(4);
     message.reply_to_message_id = row.optional_text(5);
-    message.image_urls = split_urls(row.text(6));
+    message.image_urls = decode_url_list(row.text(6));
     if (!row.is_null(7)) {
         message.file = file_attachment{row.text(7), row.text(8), row.integer(9), row.text(10)};
     }
@@ -80,7 +56,7 @@ message_record message_store::insert(const new_message& message, std::int64_t no
     if (message.image_urls.empty()) {
         insert.bind_null(7);
     } else {
-        insert.bind(7, join_urls(message.image_urls));
+        insert.bind(7, encode_url_list(message.image_urls));
     }
     if (message.file) {
         insert.bind(8, message.file->url).bind(9, message.file->name).bind(10, message.file->size)

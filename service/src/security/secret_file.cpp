@@ -3,8 +3,10 @@
 #include <sodium.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cloverhub::security {
@@ -39,6 +41,18 @@ std::expected<signing_key, std::string> read_key(const std::filesystem::path& fi
     const file_descriptor fd{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
     if (fd.get() < 0) {
         return std::unexpected{system_error(file, "read")};
+    }
+    // Whoever can read the key can sign tokens for any account, and whoever can write it can
+    // replace it; like a private SSH key, it is refused rather than used.
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) {
+        return std::unexpected{system_error(file, "inspect")};
+    }
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+        return std::unexpected{file.string() + " is open to other users (mode " + mode + "): run 'chmod 600 " +
+                               file.string() + "', or remove it to have a new key made (which signs everyone out)"};
     }
     signing_key key{};
     // One extra byte tells a longer file from a correct one.

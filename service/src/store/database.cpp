@@ -21,6 +21,15 @@ constexpr std::string_view connection_settings = R"(
     PRAGMA foreign_keys = ON;
 )";
 
+// Without write access SQLite still opens the file, for reading only, and every write would
+// then fail; the service refuses to start instead.
+std::string read_only_refusal(const std::filesystem::path& file)
+{
+    return "the database " + file.string() +
+           " is read-only: make it and its folder writable for the user the service runs as, or start "
+           "with another --data-dir";
+}
+
 }  // namespace
 
 std::expected<database, std::string> database::open(const std::filesystem::path& file)
@@ -36,10 +45,17 @@ std::expected<database, std::string> database::open(const std::filesystem::path&
         return std::unexpected{"cannot open database " + file.string() + ": " + message};
     }
     database db{handle};
+    if (sqlite3_db_readonly(handle, "main") == 1) {
+        return std::unexpected{read_only_refusal(file)};
+    }
     sqlite3_busy_timeout(handle, busy_timeout_ms);
     try {
         db.exec(connection_settings);
     } catch (const database_error& error) {
+        // A folder without write access shows here: the write-ahead log cannot be made.
+        if (sqlite3_errcode(handle) == SQLITE_READONLY) {
+            return std::unexpected{read_only_refusal(file)};
+        }
         return std::unexpected{"cannot prepare database " + file.string() + ": " + error.what()};
     }
     return db;

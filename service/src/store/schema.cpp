@@ -1,7 +1,9 @@
 #include "store/schema.hpp"
 
 #include "store/database_error.hpp"
+#include "store/url_list.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -16,10 +18,16 @@ namespace {
     "instagram_handle TEXT, tiktok_handle TEXT, facebook_url TEXT, discord_url TEXT, "        \
     "twitch_handle TEXT, threads_handle TEXT, bluesky_handle TEXT"
 
+// One step of the schema: SQL, then optionally a conversion of the rows it affects.
+struct schema_step {
+    std::string_view sql;
+    void (*convert)(database&) = nullptr;
+};
+
 // Time stamps are milliseconds since 1970 in UTC. Never edit a step that has
 // shipped: add a new one at the end instead.
-constexpr std::array<std::string_view, 2> steps{
-    R"(
+constexpr std::array<schema_step, 3> steps{{
+    {R"(
     CREATE TABLE users (
         id TEXT PRIMARY KEY,
         email TEXT NOT NULL UNIQUE COLLATE NOCASE,
@@ -98,8 +106,8 @@ constexpr std::array<std::string_view, 2> steps{
         PRIMARY KEY (community_id, user_id)
     );
     CREATE INDEX community_members_by_user ON community_members(user_id);
-    )",
-    R"(
+    )"},
+    {R"(
     CREATE TABLE chat_room_groups (
         id TEXT PRIMARY KEY,
         community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
@@ -249,14 +257,26 @@ constexpr std::array<std::string_view, 2> steps{
         event_emails INTEGER NOT NULL,
         PRIMARY KEY (community_id, user_id)
     );
+    )"},
+    // Who uploaded each file, so that a message can only attach the sender's own uploads; and
+    // message image lists as JSON arrays instead of text joined by line breaks.
+    {R"(
+    CREATE TABLE uploads (
+        name TEXT PRIMARY KEY,
+        owner_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        size INTEGER NOT NULL,
+        created_at INTEGER NOT NULL
+    );
+    CREATE INDEX uploads_by_owner ON uploads(owner_id);
     )",
-};
+     convert_joined_image_lists},
+}};
 
 #undef CLOVERHUB_SOCIAL_COLUMNS
 
 }  // namespace
 
-int migrate(database& db)
+int migrate(database& db, std::optional<int> target)
 {
     const int current = db.user_version();
     const int newest = static_cast<int>(steps.size());
@@ -264,14 +284,17 @@ int migrate(database& db)
         throw database_error{"the database has schema version " + std::to_string(current) +
                              " but this program only knows up to " + std::to_string(newest)};
     }
-    for (int version = current; version < newest; ++version) {
+    const int reach = std::clamp(target.value_or(newest), current, newest);
+    for (int version = current; version < reach; ++version) {
         transaction step{db};
-        db.exec(steps[static_cast<std::size_t>(version)]);
+        const auto& next = steps[static_cast<std::size_t>(version)];
+        db.exec(next.sql);
+        if (next.convert != nullptr) next.convert(db);
         // PRAGMA takes no parameters; the value is our own integer.
         db.exec("PRAGMA user_version = " + std::to_string(version + 1));
         step.commit();
     }
-    return newest;
+    return reach;
 }
 
 }  // namespace cloverhub::store

@@ -32,25 +32,28 @@ constexpr image_rule cover_rule{10 * mebibyte, "File size exceeds 10MB limit."};
 // bare refusal of the connection.
 constexpr std::size_t image_form_limit = 10 * mebibyte + form_overhead;
 
-std::string store_image(service_context& context, const api_request& request, const image_rule& rule)
+// Called after the record that points at the new image is written, in the upload's transaction,
+// so that the record and the file are kept together or not at all.
+api_response kept_image_answer(pending_upload& upload)
 {
-    return store_uploaded_image(context, request, rule.max_bytes, rule.too_large);
+    auto answer = json_response(200, {{"success", true}, {"message", "Image uploaded."}, {"url", upload.url()}});
+    upload.keep();
+    return answer;
 }
 
 api_response user_image(service_context& context, const route_context& route,
                         const image_rule& rule, std::string_view field)
 {
     const auto caller = require_identity(context, route.request);
-    const auto url = store_image(context, route.request, rule);
+    auto upload = stage_uploaded_image(context, route.request, caller.user_id, rule.max_bytes, rule.too_large);
     store::profile_update update;
-    update.texts.emplace(std::string{field}, url);
+    update.texts.emplace(std::string{field}, upload.url());
     store::user_store{context.db()}.update_profile(caller.user_id, update);
-    return json_response(200, {{"success", true}, {"message", "Image uploaded."}, {"url", url}});
+    return kept_image_answer(upload);
 }
 
-store::community_record administered(service_context& context, const route_context& route)
+store::community_record administered(service_context& context, const route_context& route, const identity& caller)
 {
-    const auto caller = require_identity(context, route.request);
     const auto key = decode_segment(route.params.at("communityId"));
     auto community = key ? store::community_store{context.db()}.find(*key) : std::nullopt;
     if (!community) {
@@ -66,17 +69,18 @@ store::community_record administered(service_context& context, const route_conte
 api_response community_image(service_context& context, const route_context& route,
                              const image_rule& rule, std::string_view field)
 {
-    const auto community = administered(context, route);
-    const auto url = store_image(context, route.request, rule);
+    const auto caller = require_identity(context, route.request);
+    const auto community = administered(context, route, caller);
+    auto upload = stage_uploaded_image(context, route.request, caller.user_id, rule.max_bytes, rule.too_large);
     store::community_update update;
-    update.texts.emplace(std::string{field}, url);
+    update.texts.emplace(std::string{field}, upload.url());
     store::community_store{context.db()}.update(community.id, update);
-    return json_response(200, {{"success", true}, {"message", "Image uploaded."}, {"url", url}});
+    return kept_image_answer(upload);
 }
 
 api_response remove_banner(service_context& context, const route_context& route)
 {
-    const auto community = administered(context, route);
+    const auto community = administered(context, route, require_identity(context, route.request));
     store::community_update update;
     update.texts.emplace("bannerUrl", std::nullopt);
     store::community_store{context.db()}.update(community.id, update);

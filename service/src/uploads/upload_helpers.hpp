@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uploads/pending_upload.hpp"
 #include "api_message.hpp"
 #include "service_context.hpp"
 
@@ -9,21 +10,25 @@
 
 namespace cloverhub::api {
 
-/// A stored attachment of any type.
-struct stored_file {
-    std::string url;
+/// An attachment of any type, checked and staged, with what the sender's browser said about it.
+struct pending_file {
+    pending_upload upload;
+    /// The name as sent, cut to whole characters.
     std::string name;
     std::int64_t size = 0;
     std::string content_type;
 };
 
 /// Reads the one "file" part of an upload form, checks that it is an image of at most max_bytes
-/// and stores it; returns its public URL. Throws api_error (400 not an image, 413 too large).
-[[nodiscard]] std::string store_uploaded_image(service_context& context, const api_request& request,
-                                               std::size_t max_bytes, std::string_view too_large);
+/// and stages it for the owner. Throws api_error (400 not an image, 413 too large).
+[[nodiscard]] pending_upload stage_uploaded_image(service_context& context, const api_request& request,
+                                                  std::string_view owner_id, std::size_t max_bytes,
+                                                  std::string_view too_large);
 
-/// Reads and stores the one "file" part of an upload form, of any type, up to max_bytes.
-[[nodiscard]] stored_file store_uploaded_file(service_context& context, const api_request& request,
-                                              std::size_t max_bytes, std::string_view too_large);
+/// Reads and stages the one "file" part of an upload form, of any type, up to max_bytes. Throws
+/// api_error 400 when the part's file name or type is not UTF-8 text without control characters.
+[[nodiscard]] pending_file stage_uploaded_file(service_context& context, const api_request& request,
+                                               std::string_view owner_id, std::size_t max_bytes,
+                                               std::string_view too_large);
 
 }  // namespace cloverhub::api

@@ -14,6 +14,9 @@ namespace cloverhub::uploads {
 
 namespace {
 
+// Files being written are named with this prefix and a GUID; read() never serves such a name.
+constexpr std::string_view temporary_prefix = ".incoming-";
+
 constexpr std::array<image_type, 4> image_types{
     image_type{"jpg", "image/jpeg"},
     image_type{"png", "image/png"},
@@ -65,8 +68,8 @@ std::optional<image_type> sniff_image(std::string_view bytes)
 
 upload_store::upload_store(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-std::expected<std::string, std::string> upload_store::save(std::string_view bytes,
-                                                           std::string_view extension)
+std::expected<staged_file, std::string> upload_store::stage(std::string_view bytes,
+                                                            std::string_view extension)
 {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
@@ -74,29 +77,29 @@ std::expected<std::string, std::string> upload_store::save(std::string_view byte
         return std::unexpected{"cannot create " + folder_.string() + ": " + error.message()};
     }
     const auto id = security::new_guid();
-    const auto name = id + "." + std::string{extension};
-    const auto temporary = folder_ / (".incoming-" + id);
-    {
-        const file_descriptor fd{
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
-        if (fd.get() < 0 || !write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
-            const std::string message = std::strerror(errno);
-            ::unlink(temporary.c_str());
-            return std::unexpected{"cannot write upload: " + message};
-        }
-    }
-    // The rename makes the file appear whole or not at all; syncing the folder
-    // makes the rename itself survive a crash.
-    if (::rename(temporary.c_str(), (folder_ / name).c_str()) != 0) {
+    const auto temporary = folder_ / (std::string{temporary_prefix} + id);
+    const file_descriptor fd{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
+    if (fd.get() < 0 || !write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
         const std::string message = std::strerror(errno);
         ::unlink(temporary.c_str());
-        return std::unexpected{"cannot store upload: " + message};
+        return std::unexpected{"cannot write upload: " + message};
     }
-    const file_descriptor directory{::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (directory.get() >= 0) {
-        ::fsync(directory.get());
+    return staged_file{folder_, temporary, id + "." + std::string{extension}};
+}
+
+std::size_t upload_store::remove_stale_temporaries()
+{
+    std::size_t removed = 0;
+    std::error_code error;
+    std::filesystem::directory_iterator entry{folder_, error};
+    for (; !error && entry != std::filesystem::directory_iterator{}; entry.increment(error)) {
+        std::error_code ignored;
+        if (entry->path().filename().string().starts_with(temporary_prefix) &&
+            std::filesystem::remove(entry->path(), ignored)) {
+            ++removed;
+        }
     }
-    return name;
+    return removed;
 }
 
 std::optional<std::string> upload_store::read(std::string_view name) const

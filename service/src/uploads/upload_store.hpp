@@ -1,5 +1,8 @@
 #pragma once
 
+#include "uploads/staged_file.hpp"
+
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -25,9 +28,13 @@ public:
     /// Keeps files in the folder, which is created when the first file is saved.
     explicit upload_store(std::filesystem::path folder);
 
-    /// Writes the bytes durably (temporary file, sync, rename) and returns the new file name.
-    [[nodiscard]] std::expected<std::string, std::string> save(std::string_view bytes,
-                                                               std::string_view extension);
+    /// Writes the bytes durably under a temporary name, for a new file name with the extension.
+    [[nodiscard]] std::expected<staged_file, std::string> stage(std::string_view bytes,
+                                                                std::string_view extension);
+
+    /// Removes temporary files that a process ended half way through an upload left behind;
+    /// returns how many there were. Call at start-up, before any upload is staged.
+    std::size_t remove_stale_temporaries();
 
     /// Reads a stored file; nothing when the name is not one this store makes or the file is gone.
     [[nodiscard]] std::optional<std::string> read(std::string_view name) const;
