@@ -16,5 +16,6 @@ printf 'host executable: %s bytes (%s stripped)\n' "$(stat -c %s "$host")" \
 "$root/service/bench/rest-throughput.sh" "$root/build/service/cloverhub-service" 10
 dbus-run-session -- node "$root/host/bench/command-roundtrip.ts" 2> >(grep -v '^dbus-daemon\[' >&2)
 node "$root/service/bench/hub-fanout.ts" "$root/build/service/cloverhub-service" 500 20
+node "$root/service/bench/hub-slow-readers.ts" "$root/build/service/cloverhub-service"
 node "$root/service/bench/chat-latency.ts" "$root/build/service/cloverhub-service" 1000
 (cd "$root/e2e" && node support/chat-latency-benchmark.ts 1000)

@@ -22,6 +22,8 @@ export interface BenchWorld {
   room: string;
   owner: Member;
   members: Member[];
+  /** Process id of the service, for benchmarks that read its memory. */
+  pid: number;
   stop: () => void;
 }
 
@@ -107,7 +109,7 @@ export async function createWorld(service: string, memberCount: number): Promise
       }
       members.push(...(await Promise.all(batch)));
     }
-    return { url, community: community.id, room: sidebar.ungroupedRooms[0]!.id, owner, members, stop };
+    return { url, community: community.id, room: sidebar.ungroupedRooms[0]!.id, owner, members, pid: child.pid!, stop };
   } catch (error) {
     stop();
     throw error;

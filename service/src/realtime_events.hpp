@@ -37,6 +37,11 @@ public:
 
     /// Returns true while the user has at least one open connection.
     [[nodiscard]] virtual bool is_online(std::string_view /*user_id*/) { return false; }
+
+    /// Some of the user's sessions have ended (signed out, revoked, password reset, account
+    /// deleted, refresh token reused): connections opened under them are closed, since their
+    /// access tokens are no longer honoured. Call it after the change is committed.
+    virtual void sessions_ended(std::string_view /*user_id*/) {}
 };
 
 /// The events sink used while no hub is attached.

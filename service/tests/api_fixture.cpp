@@ -37,7 +37,9 @@ void api_server::start()
     context_ = *opened;
     auto routes = make_service_router();
     register_domain_routes(routes, context_);
+    const auto upgrade = add_live_routes(routes);
     server_ = std::make_unique<server>(options_, std::move(routes), log_);
+    if (upgrade) server_->set_websocket_upgrade(upgrade);
     const auto endpoint = server_->start();
     ASSERT_TRUE(endpoint.has_value()) << endpoint.error();
     port_ = endpoint->port();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "router.hpp"
 #include "server.hpp"
 #include "service_context.hpp"
+#include "websocket_upgrade.hpp"
 
 #include <boost/beast/http/verb.hpp>
 #include <gtest/gtest.h>
@@ -60,6 +62,9 @@ protected:
 
     /// Stops the service and starts it again on the same data folder.
     void restart();
+
+    /// Lets a fixture add the routes and WebSocket handler of a live service (the hub); none by default.
+    virtual std::shared_ptr<websocket_upgrade> add_live_routes(router& /*routes*/) { return nullptr; }
 
     /// Options the service is started with; tests may change them before restart().
     service_options options_;

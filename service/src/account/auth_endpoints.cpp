@@ -151,6 +151,7 @@ api_response refresh(service_context& context, const route_context& route)
     if (!rotated) {
         switch (rotated.error()) {
         case store::refresh_refusal::reused:
+            if (const auto owner = store::session_store{context.db()}.user_of_token(token)) context.events().sessions_ended(*owner);
             throw api_error{401, "This sign-in was used elsewhere and has been ended. Please log in again."};
         case store::refresh_refusal::ended:
             throw api_error{401, "Your session has ended. Please log in again."};
@@ -172,9 +173,11 @@ api_response logout(service_context& context, const route_context& route)
     // refresh token or the access token names.
     if (const auto token = body.optional_string("refreshToken")) {
         store::session_store{context.db()}.end_by_token(*token, now);
+        if (const auto owner = store::session_store{context.db()}.user_of_token(*token)) context.events().sessions_ended(*owner);
     }
     if (const auto caller = optional_identity(context, route.request)) {
         store::session_store{context.db()}.revoke(caller->session_id, caller->user_id, now);
+        context.events().sessions_ended(caller->user_id);
     }
     return json_response(200, {{"success", true}, {"message", "Logged out."}});
 }
@@ -211,6 +214,7 @@ api_response reset_password(service_context& context, const route_context& route
     // Whoever knew the old password is signed out everywhere.
     store::session_store{context.db()}.revoke_all_except(*user_id, "", now);
     work.commit();
+    context.events().sessions_ended(*user_id);
     return json_response(200, {{"success", true},
                                {"message", "Your password has been reset. You can now log in."}});
 }

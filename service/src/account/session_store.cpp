@@ -93,6 +93,18 @@ std::optional<std::string> session_store::session_of(std::string_view token)
     return query.text(0);
 }
 
+std::optional<std::string> session_store::user_of_token(std::string_view token)
+{
+    auto query = db_.prepare(
+        "SELECT s.user_id FROM refresh_tokens t JOIN sessions s ON s.id = t.session_id "
+        "WHERE t.token_hash = ?");
+    query.bind(1, security::token_digest(token));
+    if (!query.step()) {
+        return std::nullopt;
+    }
+    return query.text(0);
+}
+
 std::vector<session_record> session_store::active_for_user(std::string_view user_id,
                                                            std::int64_t now_ms)
 {

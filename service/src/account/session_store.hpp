@@ -67,6 +67,9 @@ public:
     /// Returns the session a refresh token belongs to, if that token is its current one.
     [[nodiscard]] std::optional<std::string> session_of(std::string_view token);
 
+    /// Returns the user a refresh token was issued to, whether or not it is still current.
+    [[nodiscard]] std::optional<std::string> user_of_token(std::string_view token);
+
     /// Lists the user's active sessions, most recently used first.
     [[nodiscard]] std::vector<session_record> active_for_user(std::string_view user_id,
                                                               std::int64_t now_ms);

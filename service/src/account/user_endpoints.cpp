@@ -141,6 +141,7 @@ api_response revoke_session(service_context& context, const route_context& route
     if (!id || !store::session_store{context.db()}.revoke(*id, caller.user_id, context.now_ms())) {
         throw api_error{404, "Session not found."};
     }
+    context.events().sessions_ended(caller.user_id);
     return json_response(200, {{"success", true}, {"message", "Session signed out."}});
 }
 
@@ -149,6 +150,7 @@ api_response revoke_other_sessions(service_context& context, const route_context
     const auto caller = require_identity(context, route.request);
     const auto current = current_session(context, route.request, caller);
     const auto count = store::session_store{context.db()}.revoke_all_except(caller.user_id, current, context.now_ms());
+    context.events().sessions_ended(caller.user_id);
     return json_response(200, {{"success", true},
                                {"message", "Signed out of " + std::to_string(count) +
                                                (count == 1 ? " other session." : " other sessions.")}});
@@ -168,6 +170,7 @@ api_response delete_account(service_context& context, const route_context& route
         throw api_error{400, "The password is incorrect."};
     }
     store::user_store{context.db()}.remove(user.id);
+    context.events().sessions_ended(user.id);
     return json_response(200, {{"success", true}, {"message", "Your account has been deleted."}});
 }
 

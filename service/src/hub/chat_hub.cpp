@@ -6,11 +6,26 @@
 
 namespace cloverhub::hub {
 
+namespace {
+
+shared_frame share(std::string frame) {
+    return std::make_shared<const std::string>(std::move(frame));
+}
+
+}  // namespace
+
 chat_hub::chat_hub(hub_directory& directory, id_source new_id)
     : directory_(directory), new_id_(std::move(new_id)), dispatcher_(groups_, directory) {}
 
-std::string chat_hub::negotiate(const std::string& user_id, clock::time_point now) {
+std::expected<std::string, std::string> chat_hub::negotiate(const std::string& user_id, clock::time_point now) {
     drop_expired(now);
+    // Negotiated connections count as well, so that negotiating without connecting cannot pile
+    // up reservations either.
+    if (connections_of(user_id) >= limits::max_connections_per_user) {
+        return std::unexpected("Too many live connections for this account (at most " +
+                               std::to_string(limits::max_connections_per_user) +
+                               "). Close another window or device and try again.");
+    }
     const auto connection_id = new_id_();
     const auto token = new_id_();
     pending_[token] = {connection_id, user_id, now + limits::negotiation_lifetime};
@@ -31,7 +46,8 @@ bool chat_hub::can_attach(std::string_view connection_token, const std::string& 
 }
 
 std::optional<std::string> chat_hub::attach(std::string_view connection_token, const std::string& user_id,
-                                            std::weak_ptr<hub_connection> transport, clock::time_point now) {
+                                            const std::string& session_id, std::weak_ptr<hub_connection> transport,
+                                            clock::time_point now) {
     drop_expired(now);
     const auto found = pending_.find(connection_token);
     // A token is good for one transport of the user who negotiated it, so a leaked connection
@@ -39,7 +55,7 @@ std::optional<std::string> chat_hub::attach(std::string_view connection_token, c
     if (found == pending_.end() || found->second.user_id != user_id) return std::nullopt;
     const auto connection_id = found->second.connection_id;
     pending_.erase(found);
-    connections_[connection_id] = {std::move(transport), user_id, {}, false};
+    connections_[connection_id] = {std::move(transport), user_id, session_id, {}, false};
     if (groups_.add_connection(connection_id, user_id)) announce_presence(user_id, "UserOnline");
     return connection_id;
 }
@@ -64,7 +80,7 @@ void chat_hub::receive(const std::string& connection_id, std::string_view text) 
                 return;
             }
             found->second.handshaken = true;
-            deliver(connection_id, handshake_response(std::nullopt));
+            deliver(connection_id, share(handshake_response(std::nullopt)));
             continue;
         }
         const auto message = parse_client_message(record);
@@ -73,12 +89,10 @@ void chat_hub::receive(const std::string& connection_id, std::string_view text) 
             detach(connection_id);
             return;
         }
-        const auto result = dispatcher_.dispatch(connection_id, *message);
-        if (result.reply) deliver(connection_id, *result.reply);
-        for (const auto& delivery : result.deliveries) {
-            for (const auto& member : groups_.group_members(delivery.group)) {
-                if (member != delivery.except_connection) deliver(member, delivery.frame);
-            }
+        auto result = dispatcher_.dispatch(connection_id, *message);
+        if (result.reply) deliver(connection_id, share(std::move(*result.reply)));
+        for (auto& delivery : result.deliveries) {
+            deliver_to_group(delivery.group, share(std::move(delivery.frame)), delivery.except_connection);
         }
     }
 }
@@ -93,30 +107,26 @@ void chat_hub::detach(const std::string& connection_id) {
 
 void chat_hub::send_to_group(group_kind kind, std::string_view id, std::string_view target,
                              const nlohmann::json& arguments, std::string_view except_connection) {
-    const auto frame = invocation_message(target, arguments);
-    for (const auto& member : groups_.group_members(group_name(kind, id))) {
-        if (member != except_connection) deliver(member, frame);
-    }
+    deliver_to_group(group_name(kind, id), share(invocation_message(target, arguments)), except_connection);
 }
 
 void chat_hub::send_to_group_named(const std::string& group, std::string_view target,
                                    const nlohmann::json& arguments) {
-    const auto frame = invocation_message(target, arguments);
-    for (const auto& member : groups_.group_members(group)) deliver(member, frame);
+    deliver_to_group(group, share(invocation_message(target, arguments)));
 }
 
 void chat_hub::send_to_audience(const std::vector<std::string>& groups, const std::vector<std::string>& user_ids,
                                 std::string_view target, const nlohmann::json& arguments) {
     std::set<std::string> receivers;
     for (const auto& group : groups) {
-        for (const auto& member : groups_.group_members(group)) receivers.insert(member);
+        for (const auto& member : readers_of(group)) receivers.insert(member);
     }
     for (const auto& user : user_ids) {
         for (const auto& connection : groups_.user_connections(user)) receivers.insert(connection);
     }
     if (receivers.empty()) return;
-    // The frame is built once, however many connections receive it.
-    const auto frame = invocation_message(target, arguments);
+    // The frame is built once and shared by every connection that receives it.
+    const auto frame = share(invocation_message(target, arguments));
     for (const auto& connection : receivers) deliver(connection, frame);
 }
 
@@ -125,13 +135,16 @@ bool chat_hub::is_online(std::string_view user_id) const {
 }
 
 void chat_hub::send_to_user(std::string_view user_id, std::string_view target, const nlohmann::json& arguments) {
-    const auto frame = invocation_message(target, arguments);
+    const auto frame = share(invocation_message(target, arguments));
     for (const auto& connection : groups_.user_connections(std::string(user_id))) deliver(connection, frame);
 }
 
-void chat_hub::close_user(std::string_view user_id, std::string_view reason) {
+void chat_hub::close_ended_sessions(std::string_view user_id) {
     for (const auto& connection : groups_.user_connections(std::string(user_id))) {
-        fail(connection, std::string(reason));
+        const auto found = connections_.find(connection);
+        if (found != connections_.end() && !directory_.session_active(found->second.session_id)) {
+            fail(connection, "Session ended", false);
+        }
     }
 }
 
@@ -145,17 +158,51 @@ void chat_hub::close_user_connection(const std::string& connection_id, std::stri
     fail(connection_id, std::string(reason));
 }
 
-void chat_hub::deliver(const std::string& connection_id, std::string frame) {
+void chat_hub::deliver(const std::string& connection_id, const shared_frame& frame) {
     const auto found = connections_.find(connection_id);
     // Events are not sent before the handshake completed: the client could not read them yet.
     if (found == connections_.end() || !found->second.handshaken) return;
-    if (auto transport = found->second.transport.lock()) transport->send(std::move(frame));
+    const auto transport = found->second.transport.lock();
+    // A transport that gave up on a client too far behind has freed what it held.
+    if (transport && !transport->send(frame)) detach(connection_id);
 }
 
-void chat_hub::fail(const std::string& connection_id, const std::string& reason) {
+void chat_hub::deliver_to_group(const std::string& group, const shared_frame& frame,
+                                std::string_view except_connection) {
+    for (const auto& member : readers_of(group)) {
+        if (member != except_connection) deliver(member, frame);
+    }
+}
+
+std::vector<std::string> chat_hub::readers_of(const std::string& group) {
+    // Access can end after a join (a room turned paid-only or inactive, a membership ended), and
+    // many paths end it; asking at every fan-out covers them all. A connection that lost access
+    // leaves the group, so it is asked about once.
+    const auto members = groups_.group_members(group);
+    if (members.empty()) return {};
+    std::map<std::string, std::size_t, std::less<>> user_index;
+    std::vector<std::string> users;
+    for (const auto& member : members) {
+        auto user = groups_.user_of(member);
+        if (user_index.try_emplace(user, users.size()).second) users.push_back(std::move(user));
+    }
+    const auto place = parse_group_name(group);
+    const auto allowed = place ? directory_.readers(place->kind, place->id, users) : std::vector<bool>(users.size(), false);
+    std::vector<std::string> readers;
+    for (const auto& member : members) {
+        if (allowed[user_index.find(groups_.user_of(member))->second]) {
+            readers.push_back(member);
+        } else {
+            groups_.remove_from_group(member, group);
+        }
+    }
+    return readers;
+}
+
+void chat_hub::fail(const std::string& connection_id, const std::string& reason, bool allow_reconnect) {
     const auto found = connections_.find(connection_id);
     if (found == connections_.end()) return;
-    if (auto transport = found->second.transport.lock()) transport->close_with(close_message(reason, true));
+    if (auto transport = found->second.transport.lock()) transport->close_with(close_message(reason, allow_reconnect));
     detach(connection_id);
 }
 
@@ -165,6 +212,11 @@ void chat_hub::announce_presence(const std::string& user_id, std::string_view ta
     for (const auto& community : directory_.communities_of(user_id)) {
         send_to_group(group_kind::community, community, target, arguments);
     }
+}
+
+std::size_t chat_hub::connections_of(const std::string& user_id) const {
+    const auto negotiated = std::ranges::count_if(pending_, [&](const auto& entry) { return entry.second.user_id == user_id; });
+    return groups_.user_connections(user_id).size() + static_cast<std::size_t>(negotiated);
 }
 
 void chat_hub::drop_expired(clock::time_point now) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <expected>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "hub/group_registry.hpp"
 #include "hub/hub_dispatcher.hpp"
+#include "hub/outbound_queue.hpp"
 
 namespace cloverhub::hub {
 
@@ -19,8 +21,9 @@ class hub_connection {
 public:
     virtual ~hub_connection() = default;
 
-    /// Queues a framed message for the client.
-    virtual void send(std::string frame) = 0;
+    /// Queues a framed message for the client. False when the client is too far behind to take
+    /// it: the transport has then ended itself, and the hub forgets the connection.
+    virtual bool send(shared_frame frame) = 0;
 
     /// Sends a last framed message (a close) and ends the transport.
     virtual void close_with(std::string frame) = 0;
@@ -37,17 +40,19 @@ public:
 
     chat_hub(hub_directory& directory, id_source new_id);
 
-    /// Reserves a connection for an authenticated user; returns the negotiate answer's body.
-    std::string negotiate(const std::string& user_id, clock::time_point now);
+    /// Reserves a connection for an authenticated user; returns the negotiate answer's body, or
+    /// the reason it is refused (the user holds as many connections as allowed).
+    std::expected<std::string, std::string> negotiate(const std::string& user_id, clock::time_point now);
 
     /// Whether attach would accept this token for this user now.
     [[nodiscard]] bool can_attach(std::string_view connection_token, const std::string& user_id,
                                   clock::time_point now) const;
 
-    /// Binds a transport to a negotiated connection. Refused (nullopt) when the token is unknown,
-    /// already used, expired, or was negotiated by another user.
+    /// Binds a transport to a negotiated connection, opened under the given session. Refused
+    /// (nullopt) when the token is unknown, already used, expired, or was negotiated by another user.
     std::optional<std::string> attach(std::string_view connection_token, const std::string& user_id,
-                                      std::weak_ptr<hub_connection> transport, clock::time_point now);
+                                      const std::string& session_id, std::weak_ptr<hub_connection> transport,
+                                      clock::time_point now);
 
     /// Handles text received on a connection: the handshake first, then hub messages.
     void receive(const std::string& connection_id, std::string_view text);
@@ -62,8 +67,9 @@ public:
     /// Sends an event to every connection of a user.
     void send_to_user(std::string_view user_id, std::string_view target, const nlohmann::json& arguments);
 
-    /// Closes every connection of a user, e.g. when the session behind its token ends.
-    void close_user(std::string_view user_id, std::string_view reason);
+    /// Closes the user's connections whose session has ended (signed out, revoked), telling the
+    /// clients that reconnecting under it is pointless.
+    void close_ended_sessions(std::string_view user_id);
 
     /// Closes every connection, telling clients they may reconnect (used when the service stops).
     void close_all(std::string_view reason);
@@ -93,12 +99,16 @@ private:
     struct open_connection {
         std::weak_ptr<hub_connection> transport;
         std::string user_id;
+        std::string session_id;
         std::string inbound;
         bool handshaken = false;
     };
 
-    void deliver(const std::string& connection_id, std::string frame);
-    void fail(const std::string& connection_id, const std::string& reason);
+    void deliver(const std::string& connection_id, const shared_frame& frame);
+    void deliver_to_group(const std::string& group, const shared_frame& frame, std::string_view except_connection = {});
+    std::vector<std::string> readers_of(const std::string& group);
+    void fail(const std::string& connection_id, const std::string& reason, bool allow_reconnect = true);
+    [[nodiscard]] std::size_t connections_of(const std::string& user_id) const;
     void announce_presence(const std::string& user_id, std::string_view target);
     void drop_expired(clock::time_point now);
 

@@ -32,15 +32,25 @@ constexpr std::array<hub_method, 12> methods{{
     {"LeaveInboxAdmin", action::leave, group_kind::inbox_admin, ""},
 }};
 
+// Indexed by group_kind.
+constexpr std::array<std::string_view, 5> group_prefixes{"community:", "room:", "dm:", "inbox-thread:", "inbox-admin:"};
+
 // Ids are GUIDs or slugs; anything longer is not an id and is refused before it reaches the store.
 constexpr std::size_t max_id_length = 128;
 
 }  // namespace
 
 std::string group_name(group_kind kind, std::string_view id) {
-    static constexpr std::array<std::string_view, 5> prefixes{"community:", "room:", "dm:", "inbox-thread:",
-                                                              "inbox-admin:"};
-    return std::string(prefixes[static_cast<std::size_t>(kind)]) + std::string(id);
+    return std::string(group_prefixes[static_cast<std::size_t>(kind)]) + std::string(id);
+}
+
+std::optional<group_place> parse_group_name(std::string_view name) {
+    for (std::size_t kind = 0; kind < group_prefixes.size(); ++kind) {
+        if (name.starts_with(group_prefixes[kind]) && name.size() > group_prefixes[kind].size()) {
+            return group_place{static_cast<group_kind>(kind), std::string(name.substr(group_prefixes[kind].size()))};
+        }
+    }
+    return std::nullopt;
 }
 
 dispatch_result hub_dispatcher::dispatch(const std::string& connection_id, const client_message& message) {
@@ -81,8 +91,8 @@ dispatch_result hub_dispatcher::dispatch(const std::string& connection_id, const
             groups_.remove_from_group(connection_id, group);
             break;
         case action::typing:
-            // Only a connection that could join the group may speak in it.
-            if (!groups_.in_group(connection_id, group)) {
+            // Only a connection that joined the group, and may still read it, may speak in it.
+            if (!groups_.in_group(connection_id, group) || !directory_.may_join(user_id, method->kind, id)) {
                 answer("Join the conversation before sending typing signals");
                 return result;
             }

@@ -1,5 +1,6 @@
 #include "hub/hub_gateway.hpp"
 
+#include "common/api_error.hpp"
 #include "common/authentication.hpp"
 #include "common/request_info.hpp"
 #include "hub/websocket_session.hpp"
@@ -33,8 +34,9 @@ void hub_gateway::add_routes(router& routes) {
 
 api_response hub_gateway::negotiate(const route_context& route) {
     const auto caller = api::require_identity(context_, route.request);
-    api_response response{200, {{"Content-Type", "application/json"}}, hub_.negotiate(caller.user_id, chat_hub::clock::now())};
-    return response;
+    auto answer = hub_.negotiate(caller.user_id, chat_hub::clock::now());
+    if (!answer) throw api_error{429, answer.error()};
+    return {200, {{"Content-Type", "application/json"}}, std::move(*answer)};
 }
 
 std::optional<api_response> hub_gateway::try_upgrade(
@@ -55,7 +57,7 @@ std::optional<api_response> hub_gateway::try_upgrade(
 
     auto session = std::make_shared<websocket_session>(std::move(stream), hub_, shared_from_this(),
                                                        std::chrono::seconds(context_.options().hub_ping_seconds));
-    const auto connection_id = hub_.attach(*connection_token, caller->user_id, session, now);
+    const auto connection_id = hub_.attach(*connection_token, caller->user_id, caller->session_id, session, now);
     const auto expiry = std::chrono::system_clock::time_point(std::chrono::milliseconds(caller->expires_at_ms));
     session->run(std::move(request), *connection_id, expiry);
     return std::nullopt;
@@ -80,6 +82,10 @@ void hub_gateway::to_audience(const std::vector<std::string>& groups, const std:
 
 bool hub_gateway::is_online(std::string_view user_id) {
     return hub_.is_online(user_id);
+}
+
+void hub_gateway::sessions_ended(std::string_view user_id) {
+    hub_.close_ended_sessions(user_id);
 }
 
 }  // namespace cloverhub::hub

@@ -36,6 +36,7 @@ public:
     void to_audience(const std::vector<std::string>& groups, const std::vector<std::string>& user_ids,
                      std::string_view event, const nlohmann::json& arguments) override;
     bool is_online(std::string_view user_id) override;
+    void sessions_ended(std::string_view user_id) override;
 
 private:
     api_response negotiate(const route_context& route);

@@ -1,11 +1,13 @@
 #include "hub/store_directory.hpp"
 
+#include "account/session_store.hpp"
 #include "account/user_store.hpp"
 #include "community/community_store.hpp"
 #include "messaging/chat_room_store.hpp"
 #include "messaging/dm_store.hpp"
 #include "messaging/inbox_store.hpp"
 #include "messaging/room_access.hpp"
+#include "store/database.hpp"
 
 namespace cloverhub::hub {
 
@@ -29,26 +31,40 @@ bool may_read_inbox_thread(service_context& context, std::string_view user_id, s
 
 }  // namespace
 
-bool store_directory::may_join(std::string_view user_id, group_kind kind, std::string_view id) {
+std::vector<bool> store_directory::readers(group_kind kind, std::string_view id,
+                                          const std::vector<std::string>& user_ids) {
+    // One read transaction for the whole fan-out: on its own, every statement takes and drops
+    // the database file's locks, which costs more than the lookup.
+    store::transaction reading{context_.db()};
+    std::vector<bool> allowed;
+    allowed.reserve(user_ids.size());
+    const auto each = [&](const auto& may_read) {
+        for (const auto& user : user_ids) allowed.push_back(may_read(user));
+    };
     switch (kind) {
         case group_kind::community:
         case group_kind::inbox_admin: {
             const auto community = store::community_store{context_.db()}.find(id);
-            if (!community) return false;
-            const auto role = store::community_store{context_.db()}.role_of(community->id, user_id);
-            if (!role) return false;
-            return kind == group_kind::community || *role >= store::community_role::admin;
+            each([&](const std::string& user) {
+                const auto role = community ? store::community_store{context_.db()}.role_of(community->id, user) : std::nullopt;
+                return role && (kind == group_kind::community || *role >= store::community_role::admin);
+            });
+            break;
         }
         case group_kind::room: {
             const auto room = store::chat_room_store{context_.db()}.find(id);
-            return room && api::room_permission_for(context_, *room, user_id).can_read;
+            each([&](const std::string& user) { return room && api::room_permission_for(context_, *room, user).can_read; });
+            break;
         }
         case group_kind::dm_conversation:
-            return is_conversation_participant(context_, user_id, id);
+            each([&](const std::string& user) { return is_conversation_participant(context_, user, id); });
+            break;
         case group_kind::inbox_thread:
-            return may_read_inbox_thread(context_, user_id, id);
+            each([&](const std::string& user) { return may_read_inbox_thread(context_, user, id); });
+            break;
     }
-    return false;
+    reading.commit();
+    return allowed;
 }
 
 std::string store_directory::first_name(std::string_view user_id) {
@@ -60,6 +76,10 @@ std::vector<std::string> store_directory::communities_of(std::string_view user_i
     std::vector<std::string> ids;
     for (const auto& membership : store::community_store{context_.db()}.for_member(user_id)) ids.push_back(membership.community.id);
     return ids;
+}
+
+bool store_directory::session_active(std::string_view session_id) {
+    return store::session_store{context_.db()}.is_active(session_id, context_.now_ms());
 }
 
 }  // namespace cloverhub::hub

@@ -11,9 +11,10 @@ public:
     /// Reads from the context, which must outlive the directory.
     explicit store_directory(service_context& context) : context_(context) {}
 
-    bool may_join(std::string_view user_id, group_kind kind, std::string_view id) override;
+    std::vector<bool> readers(group_kind kind, std::string_view id, const std::vector<std::string>& user_ids) override;
     std::string first_name(std::string_view user_id) override;
     std::vector<std::string> communities_of(std::string_view user_id) override;
+    bool session_active(std::string_view session_id) override;
 
 private:
     service_context& context_;
