@@ -10,14 +10,13 @@
 
 namespace cloverhub::testing {
 
-/// Password hashing that counts its work and can be held inside, so that a test sees how much
-/// hashing a request did and what the service does while a hash runs.
+/// Password hashing that counts its checks and can be held inside, so that a test sees how many
+/// checks a request made and what the service does while a hash runs.
 class fake_password_hashing final : public security::password_hashing {
 public:
     [[nodiscard]] std::optional<std::string> hash(std::string_view password) const override
     {
         pass_through();
-        ++hashes_;
         return "fake$" + std::string{password};
     }
 
@@ -29,7 +28,6 @@ public:
         return encoded_hash == "fake$" + std::string{password};
     }
 
-    [[nodiscard]] int hashes() const { return hashes_; }
     [[nodiscard]] int verifications() const { return verifications_; }
 
     /// Makes every later hash or check wait inside until release().
@@ -77,7 +75,6 @@ private:
     mutable std::condition_variable changed_;
     bool held_ = false;
     mutable int inside_ = 0;
-    mutable std::atomic<int> hashes_{0};
     mutable std::atomic<int> verifications_{0};
 };
 

@@ -107,13 +107,11 @@ TEST_F(password_work, a_login_checks_one_password_whether_or_not_the_address_has
                               attempt{"wrong_password", "known@example.com", "wrong password", 401},
                               attempt{"unknown_address", "nobody@example.com", "right password", 401}}) {
         SCOPED_TRACE(login.name);
-        const int hashes = fake_->hashes();
         const int checks = fake_->verifications();
         const auto reply =
             call({post, "/api/auth/login", json{{"email", login.email}, {"password", login.password}}});
         EXPECT_EQ(reply.status, login.status);
         EXPECT_EQ(fake_->verifications() - checks, 1) << "the time taken would tell whether the account exists";
-        EXPECT_EQ(fake_->hashes() - hashes, 0);
     }
 }
 

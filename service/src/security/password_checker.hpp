@@ -3,6 +3,7 @@
 #include "security/password_hasher.hpp"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ namespace cloverhub::security {
 /// Safe to use from any thread.
 class password_checker {
 public:
-    /// Uses the given hashing; makes the stand-in hash at once (one hash's worth of work).
+    /// Uses the given hashing.
     explicit password_checker(std::shared_ptr<const password_hashing> hashing);
 
     /// Returns the encoded hash of a new password, or nothing if the system ran out of memory.
@@ -29,8 +30,11 @@ public:
                                std::string_view password) const;
 
 private:
+    const std::string& stand_in() const;
+
     std::shared_ptr<const password_hashing> hashing_;
-    std::string stand_in_;
+    mutable std::once_flag stand_in_made_;
+    mutable std::string stand_in_;
 };
 
 }  // namespace cloverhub::security
