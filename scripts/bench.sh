@@ -14,6 +14,8 @@ node "$root/scripts/bench-bundle.mjs" "$root/build/client/browser"
 printf 'host executable: %s bytes (%s stripped)\n' "$(stat -c %s "$host")" \
   "$(strip -o /tmp/cloverhub-desktop.stripped "$host" && stat -c %s /tmp/cloverhub-desktop.stripped)"
 "$root/service/bench/rest-throughput.sh" "$root/build/service/cloverhub-service" 10
+node "$root/service/bench/mixed-load.ts" "$root/build/service/cloverhub-service"
+node "$root/service/bench/health-during-logins.ts" "$root/build/service/cloverhub-service"
 dbus-run-session -- node "$root/host/bench/command-roundtrip.ts" 2> >(grep -v '^dbus-daemon\[' >&2)
 node "$root/service/bench/hub-fanout.ts" "$root/build/service/cloverhub-service" 500 20
 node "$root/service/bench/hub-slow-readers.ts" "$root/build/service/cloverhub-service"

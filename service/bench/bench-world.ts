@@ -70,10 +70,15 @@ function waitForAddress(child: ChildProcess): Promise<string> {
   });
 }
 
-/** Starts the service binary and fills it with a community whose `memberCount` members all joined one room. */
-export async function createWorld(service: string, memberCount: number): Promise<BenchWorld> {
+export interface LaunchedService {
+  url: string;
+  stop: () => void;
+}
+
+/** Starts the service binary with the given options on a throw-away data folder. */
+export async function launchService(service: string, options: string[]): Promise<LaunchedService> {
   const dataDir = mkdtempSync(join(tmpdir(), 'cloverhub-bench-'));
-  const child = spawn(service, ['--port', '0', '--data-dir', dataDir, '--fast-password-hashing'], {
+  const child = spawn(service, ['--port', '0', '--data-dir', dataDir, ...options], {
     stdio: ['ignore', 'pipe', 'ignore'],
   });
   const stop = () => {
@@ -83,7 +88,17 @@ export async function createWorld(service: string, memberCount: number): Promise
   // However the benchmark ends, the service it started ends with it.
   process.once('exit', stop);
   try {
-    const url = await waitForAddress(child);
+    return { url: await waitForAddress(child), stop };
+  } catch (error) {
+    stop();
+    throw error;
+  }
+}
+
+/** Starts the service binary and fills it with a community whose `memberCount` members all joined one room. */
+export async function createWorld(service: string, memberCount: number): Promise<BenchWorld> {
+  const { url, stop } = await launchService(service, ['--fast-password-hashing']);
+  try {
     const owner = await signUp(url, 0);
     const { community } = await json<{ community: { id: string } }>(
       `${url}/api/community`,

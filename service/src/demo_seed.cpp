@@ -67,7 +67,7 @@ void seed_demo_world(service_context& context)
     store::transaction work{context.db()};
     std::vector<std::string> ids;
     for (const auto& user : demo_users) {
-        const auto hash = context.passwords().hash(demo_password);
+        const auto hash = context.passwords()->hash(demo_password);
         if (!hash) {
             throw std::runtime_error("password hashing ran out of memory");
         }

@@ -3,8 +3,10 @@
 #include "access_log.hpp"
 #include "limits.hpp"
 #include "websocket_upgrade.hpp"
+#include "worker_pool.hpp"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/beast/core/bind_handler.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
@@ -150,9 +152,34 @@ void http_session::on_read(beast::error_code error, std::size_t)
         send(request, std::move(*refusal), message.version(), false);
         return;
     }
-    auto response = state_->handler().handle(request);
-    send(request, std::move(response), message.version(),
-         message.keep_alive() && !state_->draining());
+    auto result = state_->handler().start(request);
+    const bool keep_alive = message.keep_alive() && !state_->draining();
+    if (auto* deferred = std::get_if<deferred_response>(&result)) {
+        answer_later(std::move(request), std::move(*deferred), message.version(), keep_alive);
+        return;
+    }
+    send(request, std::move(std::get<api_response>(result)), message.version(), keep_alive);
+}
+
+void http_session::answer_later(api_request request, deferred_response deferred, unsigned version,
+                                bool keep_alive)
+{
+    phase_ = phase::answering;
+    auto io = stream_.get_executor();
+    state_->workers().run([self = shared_from_this(), io, deferred = std::move(deferred),
+                           request = std::move(request), version, keep_alive]() mutable {
+        deferred.work();
+        // Everything moves into the posted callback, so the connection is released on the I/O
+        // thread whatever happens to it meanwhile.
+        boost::asio::post(io, [self = std::move(self), finish = std::move(deferred.finish),
+                               request = std::move(request), version, keep_alive] {
+            // A forced shutdown may have closed the connection while the work ran; then nobody
+            // waits for the answer and its finishing step (often a write) is skipped.
+            if (self->phase_ != phase::closed) {
+                self->send(request, finish(), version, keep_alive);
+            }
+        });
+    });
 }
 
 void http_session::reject_unreadable(beast::error_code error)

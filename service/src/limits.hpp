@@ -25,6 +25,17 @@ inline constexpr std::chrono::seconds shutdown_drain_timeout{5};
 /// Pause before accepting again after the acceptor failed, so that e.g. running out of descriptors does not spin.
 inline constexpr std::chrono::milliseconds accept_retry_delay{100};
 
+/// Threads that run slow work off the I/O thread, such as password hashing. Each Argon2id hash
+/// holds 64 MiB while it runs, so this also bounds that memory; more logins than threads wait
+/// their turn in order.
+inline constexpr std::size_t worker_threads = 2;
+
+/// How long after a refresh token was exchanged a repeat of the same exchange still gets the
+/// same new pair instead of counting as reuse. Two parts of one client may renew at the same
+/// moment (a request that got 401 and the hub's own renewal); a copy presented later than this
+/// still ends the session.
+inline constexpr std::chrono::seconds refresh_reuse_grace{30};
+
 /// How long a browser may cache the answer to a CORS preflight request.
 inline constexpr std::chrono::seconds cors_preflight_max_age{600};
 

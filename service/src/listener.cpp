@@ -39,6 +39,11 @@ std::expected<tcp::endpoint, std::string> listener::open(const tcp::endpoint& en
     if (error) {
         return fail("listen on");
     }
+    // Lets accept_waiting() take what is queued without blocking.
+    acceptor_.non_blocking(true, error);
+    if (error) {
+        return fail("configure a socket for");
+    }
     auto bound = acceptor_.local_endpoint(error);
     if (error) {
         return fail("read the bound address of");
@@ -95,7 +100,26 @@ void listener::on_accept(boost::system::error_code error, tcp::socket socket)
         failed_attempts_ = 0;
     }
     std::make_shared<http_session>(std::move(socket), state_)->run();
+    accept_waiting();
     do_accept();
+}
+
+void listener::accept_waiting()
+{
+    // Under load the accept handler waits its turn behind every connection that has a request
+    // ready, so taking one new connection per turn left a burst of new clients waiting seconds
+    // for their first answer. Everything already queued is taken in the same turn instead; the
+    // kernel's listen backlog bounds how much that is.
+    for (;;) {
+        tcp::socket socket{acceptor_.get_executor()};
+        boost::system::error_code error;
+        acceptor_.accept(socket, error);
+        if (error) {
+            // Nothing left, or a failure the next asynchronous accept meets and handles.
+            return;
+        }
+        std::make_shared<http_session>(std::move(socket), state_)->run();
+    }
 }
 
 }  // namespace cloverhub

@@ -32,6 +32,7 @@ public:
 private:
     void do_accept();
     void on_accept(boost::system::error_code error, boost::asio::ip::tcp::socket socket);
+    void accept_waiting();
 
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer retry_timer_;

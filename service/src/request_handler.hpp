@@ -4,6 +4,7 @@
 #include "cors_policy.hpp"
 #include "router.hpp"
 
+#include <optional>
 #include <string_view>
 
 namespace cloverhub {
@@ -17,7 +18,14 @@ public:
     /// Creates a handler over a route table and an origin policy.
     request_handler(router routes, cors_policy cors);
 
-    /// Answers one request.
+    /// Answers one request, or hands back the slow work its answer needs (see deferred_response).
+    ///
+    /// A deferred answer's `finish` already carries the error mapping and CORS headers that an
+    /// immediate answer gets, so the connection only runs the two halves on their threads.
+    [[nodiscard]] route_result start(const api_request& request) const;
+
+    /// Answers one request on the calling thread, running any deferred work in place; for tests
+    /// and tools that have no worker threads.
     [[nodiscard]] api_response handle(const api_request& request) const;
 
     /// Returns the largest body the route for this method and target accepts.
@@ -31,8 +39,9 @@ public:
                                       std::string_view message) const;
 
 private:
-    api_response route(const api_request& request) const;
-    void apply_cors(const api_request& request, api_response& response) const;
+    route_result route(const api_request& request) const;
+    deferred_response guard(const api_request& request, deferred_response deferred) const;
+    void apply_cors(std::optional<std::string_view> origin, api_response& response) const;
 
     router routes_;
     cors_policy cors_;

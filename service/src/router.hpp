@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api_message.hpp"
+#include "deferred_response.hpp"
 #include "limits.hpp"
 
 #include <functional>
@@ -23,8 +24,8 @@ struct route_context {
     path_params params;
 };
 
-/// Produces the response for one matched request.
-using route_handler = std::function<api_response(const route_context&)>;
+/// Produces the response for one matched request, or the slow work to do before it.
+using route_handler = std::function<route_result(const route_context&)>;
 
 /// Maps a method and a path to a handler.
 ///

@@ -17,8 +17,10 @@ namespace asio = boost::asio;
 
 server::server(service_options options, router routes, std::ostream& log)
     : options_(std::move(options)),
+      workers_(limits::worker_threads),
       state_(std::make_shared<shared_state>(
-          request_handler{std::move(routes), cors_policy{options_.allowed_origins}}, log)),
+          request_handler{std::move(routes), cors_policy{options_.allowed_origins}}, workers_,
+          log)),
       listener_(std::make_shared<listener>(io_context_, state_)),
       signals_(io_context_, SIGINT, SIGTERM),
       drain_timer_(io_context_)

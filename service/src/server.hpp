@@ -2,6 +2,7 @@
 
 #include "router.hpp"
 #include "service_options.hpp"
+#include "worker_pool.hpp"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -54,6 +55,9 @@ private:
     // them: destroying it destroys pending handlers, which may still own
     // sessions and the listener.
     boost::asio::io_context io_context_{1};
+    // Declared after the io_context so that it goes first: its threads are joined while the
+    // io_context still exists, so no finished job posts into a destroyed one.
+    worker_pool workers_;
     std::shared_ptr<shared_state> state_;
     std::shared_ptr<listener> listener_;
     boost::asio::signal_set signals_;

@@ -30,7 +30,8 @@ service_context::clock service_context::system_clock()
 }
 
 std::expected<std::shared_ptr<service_context>, std::string>
-service_context::open(const service_options& options, clock now)
+service_context::open(const service_options& options, clock now,
+                      std::shared_ptr<const security::password_hashing> hashing)
 {
     if (!security::initialise_crypto()) {
         return std::unexpected{"cannot initialise libsodium"};
@@ -51,8 +52,13 @@ service_context::open(const service_options& options, clock now)
     }
     try {
         store::migrate(*db);
-        std::shared_ptr<service_context> context{
-            new service_context{options, std::move(now), std::move(*db), *key}};
+        if (!hashing) {
+            hashing = std::make_shared<security::password_hasher>(
+                options.fast_password_hashing ? security::password_hasher::strength::fast
+                                              : security::password_hasher::strength::interactive);
+        }
+        std::shared_ptr<service_context> context{new service_context{
+            options, std::move(now), std::move(*db), *key, std::move(hashing)}};
         // Left by a process that ended half way through an upload; no request can finish them now.
         context->uploads().remove_stale_temporaries();
         if (options.seed_demo) {
@@ -65,14 +71,15 @@ service_context::open(const service_options& options, clock now)
 }
 
 service_context::service_context(service_options options, clock now, store::database db,
-                                 const security::signing_key& key)
+                                 const security::signing_key& key,
+                                 std::shared_ptr<const security::password_hashing> hashing)
     : options_(std::move(options)),
       now_(std::move(now)),
       db_(std::move(db)),
       uploads_(options_.data_dir / "uploads"),
       tokens_(key),
-      passwords_(options_.fast_password_hashing ? security::password_hasher::strength::fast
-                                                : security::password_hasher::strength::interactive),
+      refresh_successors_(key),
+      passwords_(std::make_shared<security::password_checker>(std::move(hashing))),
       events_(std::make_shared<no_realtime_events>())
 {
 }

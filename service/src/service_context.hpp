@@ -2,7 +2,8 @@
 
 #include "realtime_events.hpp"
 #include "security/access_token.hpp"
-#include "security/password_hasher.hpp"
+#include "security/password_checker.hpp"
+#include "security/refresh_successor.hpp"
 #include "service_options.hpp"
 #include "store/database.hpp"
 #include "uploads/upload_store.hpp"
@@ -27,8 +28,12 @@ public:
     using clock = std::function<std::int64_t()>;
 
     /// Prepares the data folder, the signing key and the database (migrated, and seeded when asked).
+    ///
+    /// Passwords are hashed with Argon2id at the strength the options ask for, unless a test
+    /// passes hashing of its own.
     [[nodiscard]] static std::expected<std::shared_ptr<service_context>, std::string>
-    open(const service_options& options, clock now = system_clock());
+    open(const service_options& options, clock now = system_clock(),
+         std::shared_ptr<const security::password_hashing> hashing = nullptr);
 
     /// Returns the wall clock.
     [[nodiscard]] static clock system_clock();
@@ -54,8 +59,16 @@ public:
 
     /// Returns the access-token signer.
     [[nodiscard]] const security::access_token_signer& tokens() const { return tokens_; }
-    /// Returns the password hasher.
-    [[nodiscard]] const security::password_hasher& passwords() const { return passwords_; }
+    /// Returns the password checks; shared, because they run on worker threads.
+    [[nodiscard]] const std::shared_ptr<const security::password_checker>& passwords() const
+    {
+        return passwords_;
+    }
+    /// Returns what derives the successor of an exchanged refresh token.
+    [[nodiscard]] const security::refresh_successor& refresh_successors() const
+    {
+        return refresh_successors_;
+    }
 
     /// Returns where live events go.
     [[nodiscard]] realtime_events& events() { return *events_; }
@@ -69,7 +82,8 @@ public:
 
 private:
     service_context(service_options options, clock now, store::database db,
-                    const security::signing_key& key);
+                    const security::signing_key& key,
+                    std::shared_ptr<const security::password_hashing> hashing);
 
     service_options options_;
     clock now_;
@@ -77,7 +91,8 @@ private:
     uploads::upload_store uploads_;
     std::string public_url_;
     security::access_token_signer tokens_;
-    security::password_hasher passwords_;
+    security::refresh_successor refresh_successors_;
+    std::shared_ptr<const security::password_checker> passwords_;
     std::shared_ptr<realtime_events> events_;
 };
 

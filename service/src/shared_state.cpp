@@ -8,8 +8,8 @@
 
 namespace cloverhub {
 
-shared_state::shared_state(request_handler handler, std::ostream& log)
-    : handler_(std::move(handler)), log_(log)
+shared_state::shared_state(request_handler handler, worker_pool& workers, std::ostream& log)
+    : handler_(std::move(handler)), workers_(workers), log_(log)
 {
 }
 

@@ -12,17 +12,22 @@ namespace cloverhub {
 
 class http_session;
 class websocket_upgrade;
+class worker_pool;
 
 /// State shared by the listener and every connection: the request handler, the log and the set of open sessions.
 ///
 /// Everything runs on one io_context thread, so no locking is needed.
 class shared_state {
 public:
-    /// Creates the state; the log stream must outlive it.
-    shared_state(request_handler handler, std::ostream& log);
+    /// Creates the state; the log stream must outlive it, and so must the worker pool while any
+    /// deferred answer is out.
+    shared_state(request_handler handler, worker_pool& workers, std::ostream& log);
 
     /// Returns the handler that answers requests.
     [[nodiscard]] const request_handler& handler() const;
+
+    /// Returns the threads that run the slow work of deferred answers.
+    [[nodiscard]] worker_pool& workers() const { return workers_; }
 
     /// Writes one line to the log and flushes it.
     void log(std::string_view line);
@@ -55,6 +60,7 @@ private:
     void notify_if_drained();
 
     request_handler handler_;
+    worker_pool& workers_;
     std::ostream& log_;
     std::unordered_set<http_session*> sessions_;
     bool draining_ = false;

@@ -32,7 +32,8 @@ void api_server::TearDown()
 void api_server::start()
 {
     const auto system = service_context::system_clock();
-    auto opened = service_context::open(options_, [this, system] { return system() + offset_ms_; });
+    auto opened = service_context::open(
+        options_, [this, system] { return system() + offset_ms_; }, hashing_);
     ASSERT_TRUE(opened.has_value()) << opened.error();
     context_ = *opened;
     auto routes = make_service_router();

@@ -68,6 +68,9 @@ protected:
 
     /// Options the service is started with; tests may change them before restart().
     service_options options_;
+    /// Password hashing the service uses; when unset, Argon2id at the fast strength. Set it
+    /// before SetUp() or restart().
+    std::shared_ptr<const security::password_hashing> hashing_;
     std::filesystem::path root_;
     std::ostringstream log_;
     std::shared_ptr<service_context> context_;

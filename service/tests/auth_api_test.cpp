@@ -1,4 +1,5 @@
 #include "api_fixture.hpp"
+#include "limits.hpp"
 
 #include <sys/stat.h>
 
@@ -57,7 +58,9 @@ TEST_F(auth_api, account_flow_from_registration_to_logout)
     EXPECT_NE(second_refresh, first_refresh);
     EXPECT_EQ(call({get, "/api/user/profile", {}, second_access}).status, 200u);
 
-    // Presenting the spent token again ends the whole session, newest tokens included.
+    // Presenting the spent token again, after the grace period, ends the whole session, newest
+    // tokens included.
+    advance(limits::refresh_reuse_grace + std::chrono::seconds{1});
     EXPECT_EQ(call({post, "/api/auth/refresh", json{{"refreshToken", first_refresh}}}).status, 401u);
     EXPECT_EQ(call({post, "/api/auth/refresh", json{{"refreshToken", second_refresh}}}).status, 401u);
     EXPECT_EQ(call({get, "/api/user/profile", {}, second_access}).status, 401u);
@@ -74,6 +77,53 @@ TEST_F(auth_api, account_flow_from_registration_to_logout)
 
     // The registration's own session was never touched.
     EXPECT_EQ(call({get, "/api/user/profile", {}, registered["token"]}).status, 200u);
+}
+
+TEST_F(auth_api, a_refresh_repeated_within_the_grace_period_gets_the_same_pair)
+{
+    const auto session = register_user("twice@example.com");
+    const json spent{{"refreshToken", session["refreshToken"]}};
+    const auto first = call({post, "/api/auth/refresh", spent});
+    ASSERT_EQ(first.status, 200u) << first.body.dump();
+    advance(limits::refresh_reuse_grace - std::chrono::seconds{1});
+
+    const auto repeat = call({post, "/api/auth/refresh", spent});
+    ASSERT_EQ(repeat.status, 200u) << repeat.body.dump();
+    EXPECT_EQ(repeat.body["refreshToken"], first.body["refreshToken"]);
+    EXPECT_EQ(repeat.body["token"], first.body["token"]);
+    EXPECT_EQ(call({get, "/api/user/profile", {}, first.body["token"]}).status, 200u) << "the session lives on";
+
+    // Once the successor has been used, a repeat is no longer the same client renewing twice.
+    const auto next = call({post, "/api/auth/refresh", json{{"refreshToken", first.body["refreshToken"]}}});
+    ASSERT_EQ(next.status, 200u);
+    EXPECT_EQ(call({post, "/api/auth/refresh", spent}).status, 401u);
+    EXPECT_EQ(call({get, "/api/user/profile", {}, next.body["token"]}).status, 401u);
+}
+
+TEST_F(auth_api, a_refresh_repeated_after_the_grace_period_ends_the_session)
+{
+    const auto session = register_user("late@example.com");
+    const json spent{{"refreshToken", session["refreshToken"]}};
+    const auto first = call({post, "/api/auth/refresh", spent});
+    ASSERT_EQ(first.status, 200u);
+    advance(limits::refresh_reuse_grace + std::chrono::seconds{1});
+
+    const auto late = call({post, "/api/auth/refresh", spent});
+    EXPECT_EQ(late.status, 401u);
+    EXPECT_NE(late.body.value("message", "").find("used elsewhere"), std::string::npos) << late.body.dump();
+    EXPECT_EQ(call({post, "/api/auth/refresh", json{{"refreshToken", first.body["refreshToken"]}}}).status, 401u);
+    EXPECT_EQ(call({get, "/api/user/profile", {}, first.body["token"]}).status, 401u);
+}
+
+TEST_F(auth_api, a_token_counts_only_for_a_session_of_its_own_user)
+{
+    const auto ada = register_user("ada.session@example.com");
+    const auto bob = register_user("bob.session@example.com");
+    const auto bobs = context_->tokens().verify(bob["token"].get<std::string>(), context_->now_ms());
+    ASSERT_TRUE(bobs.has_value());
+    const auto crossed = context_->tokens().issue({ada["user"]["id"], bobs->session_id, bobs->expires_at_ms});
+    EXPECT_EQ(call({get, "/api/user/profile", {}, crossed}).status, 401u);
+    EXPECT_EQ(call({get, "/api/user/profile", {}, bob["token"]}).status, 200u);
 }
 
 TEST_F(auth_api, access_token_expires_and_is_renewed_with_the_refresh_token)

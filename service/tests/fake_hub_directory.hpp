@@ -20,7 +20,7 @@ public:
     }
     std::string first_name(std::string_view user_id) override { return user_id == "u1" ? "Ada" : "Bo"; }
     std::vector<std::string> communities_of(std::string_view) override { return {"k1"}; }
-    bool session_active(std::string_view session_id) override { return !ended_sessions.contains(session_id); }
+    bool session_active(std::string_view session_id, std::string_view) override { return !ended_sessions.contains(session_id); }
 };
 
 }  // namespace cloverhub::hub

@@ -1,4 +1,5 @@
 #include "access_log.hpp"
+#include "common/api_error.hpp"
 #include "request_handler.hpp"
 #include "service_options.hpp"
 #include "service_routes.hpp"
@@ -179,6 +180,36 @@ TEST(request_handler, rejection_keeps_cors_for_allowed_origin_only)
     EXPECT_EQ(other.header("Access-Control-Allow-Origin"), std::nullopt);
     EXPECT_EQ(nlohmann::json::parse(other.body),
               (nlohmann::json{{"success", false}, {"message", "Too big"}}));
+}
+
+TEST(request_handler, deferred_answers_get_the_same_error_mapping_and_cors)
+{
+    router routes;
+    routes.add("GET", "/slow", [](const route_context&) -> route_result {
+        return defer([] { return 21; }, [](int half) { return json_response(200, {{"value", 2 * half}}); });
+    });
+    routes.add("GET", "/slow/failing-work", [](const route_context&) -> route_result {
+        return defer([]() -> int { throw std::runtime_error("out of memory"); }, [](int) { return empty_response(204); });
+    });
+    routes.add("GET", "/slow/refused", [](const route_context&) -> route_result {
+        return defer([] { return false; }, [](bool) -> api_response { throw api_error{401, "Wrong password"}; });
+    });
+    const request_handler handler{std::move(routes), cors_policy{{std::string{app_origin}}}};
+
+    for (const auto& [target, status] : {std::pair{"/slow", 200u}, std::pair{"/slow/failing-work", 500u},
+                                         std::pair{"/slow/refused", 401u}}) {
+        SCOPED_TRACE(target);
+        const api_request request{"GET", target, {{"Origin", std::string{app_origin}}}, "", {}};
+        auto started = handler.start(request);
+        ASSERT_TRUE(std::holds_alternative<deferred_response>(started));
+        auto& deferred = std::get<deferred_response>(started);
+        deferred.work();
+        const auto response = deferred.finish();
+        EXPECT_EQ(response.status, status);
+        EXPECT_EQ(response.header("Access-Control-Allow-Origin"), app_origin);
+        EXPECT_EQ(response.body.find("out of memory"), std::string::npos);
+    }
+    EXPECT_EQ(handler.handle({"GET", "/slow", {}, "", {}}).body, R"({"value":42})");
 }
 
 TEST(access_log, line_has_method_path_status_and_milliseconds_but_no_query)

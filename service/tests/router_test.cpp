@@ -89,7 +89,8 @@ TEST_P(router_matching, finds_handler_and_parameters_whatever_the_registration_o
         auto result = routes.match(expected.method, expected.path);
 
         if (auto* found = std::get_if<router::found>(&result)) {
-            EXPECT_EQ((*found->handler)(route_context{request, {}}).body, expected.outcome);
+            EXPECT_EQ(std::get<api_response>((*found->handler)(route_context{request, {}})).body,
+                      expected.outcome);
             EXPECT_EQ(found->params, expected.params);
         } else if (auto* refused = std::get_if<router::method_not_allowed>(&result)) {
             EXPECT_EQ(expected.outcome, "405");

@@ -2,16 +2,19 @@
 #include "account/email_token_store.hpp"
 #include "account/mailer.hpp"
 #include "account/routes.hpp"
+#include "account/password_checks.hpp"
 #include "common/api_error.hpp"
 #include "common/authentication.hpp"
 #include "common/json_input.hpp"
 #include "common/request_info.hpp"
 #include "common/validation.hpp"
 #include "common/views.hpp"
+#include "limits.hpp"
 #include "security/password_hasher.hpp"
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 namespace cloverhub::api {
 
@@ -59,20 +62,14 @@ std::string read_name(const json_input& body, std::string_view field)
     return name;
 }
 
-std::string hash_password(service_context& context, std::string_view password)
-{
-    auto hash = context.passwords().hash(password);
-    if (!hash) {
-        throw std::runtime_error("password hashing ran out of memory");
-    }
-    return std::move(*hash);
-}
+constexpr std::string_view email_taken = "An account with this email already exists.";
+constexpr std::string_view wrong_sign_in = "Invalid email or password.";
 
 // Joining through a community's sign-in page; an unknown slug is not an error
 // for signing in, it only means there is nothing to join.
-void join_from_slug(service_context& context, const json_input& body, std::string_view user_id)
+void join_from_slug(service_context& context, const std::optional<std::string>& slug,
+                    std::string_view user_id)
 {
-    const auto slug = body.optional_string("communitySlug");
     if (!slug || trim(*slug).empty()) {
         return;
     }
@@ -81,73 +78,95 @@ void join_from_slug(service_context& context, const json_input& body, std::strin
     }
 }
 
+// The access token's lifetime counts from the refresh token's issue, so a repeated exchange
+// within the grace period answers the very same pair.
 nlohmann::json token_pair(service_context& context, const store::issued_refresh_token& refresh)
 {
     const auto access = context.tokens().issue(
-        {refresh.user_id, refresh.session_id, context.now_ms() + context.access_token_ms()});
+        {refresh.user_id, refresh.session_id, refresh.issued_at_ms + context.access_token_ms()});
     return {{"success", true}, {"token", access}, {"refreshToken", refresh.token}};
 }
 
-nlohmann::json signed_in(service_context& context, const api_request& request,
+nlohmann::json signed_in(service_context& context, const store::session_origin& origin,
                          const store::user_record& user, std::string_view message)
 {
-    const auto refresh = store::session_store{context.db()}.start(user.id, describe_origin(request),
-                                                  context.now_ms(), context.refresh_token_ms());
+    const auto refresh = store::session_store{context.db()}.start(user.id, origin, context.now_ms(),
+                                                  context.refresh_token_ms());
     auto answer = token_pair(context, refresh);
     answer["message"] = message;
     answer["user"] = user_json(user);
     return answer;
 }
 
-api_response register_account(service_context& context, const route_context& route)
+route_result register_account(service_context& context, const route_context& route)
 {
     const json_input body{route.request};
     const auto email = read_email(body);
-    const auto password = read_password(body, "password", account_rules::new_password_min_length,
-                                        "Password must be at least 8 characters.");
+    auto password = read_password(body, "password", account_rules::new_password_min_length,
+                                  "Password must be at least 8 characters.");
     store::new_user user;
     user.email = email;
     user.first_name = read_name(body, "firstName");
     user.last_name = read_name(body, "lastName");
     user.theme_preference = body.optional_string("themePreference") == "light" ? "light" : "dark";
     if (store::user_store{context.db()}.find_by_email(email)) {
-        throw api_error{409, "An account with this email already exists."};
+        throw api_error{409, std::string{email_taken}};
     }
-    user.password_hash = hash_password(context, password);
-
-    store::transaction work{context.db()};
-    const auto created = store::user_store{context.db()}.create(user, context.now_ms());
-    queue_verification_mail(context, created);
-    join_from_slug(context, body, created.id);
-    auto answer = signed_in(context, route.request, created,
-                            "Account created. Check your email to verify your address.");
-    work.commit();
-    return json_response(200, answer);
+    return hash_password(
+        context, std::move(password),
+        [&context, user, slug = body.optional_string("communitySlug"),
+         origin = describe_origin(route.request)](std::string hash) {
+            // The same address may have been registered while this one was hashing.
+            if (store::user_store{context.db()}.find_by_email(user.email)) {
+                throw api_error{409, std::string{email_taken}};
+            }
+            auto account = user;
+            account.password_hash = std::move(hash);
+            store::transaction work{context.db()};
+            const auto created = store::user_store{context.db()}.create(account, context.now_ms());
+            queue_verification_mail(context, created);
+            join_from_slug(context, slug, created.id);
+            auto answer = signed_in(context, origin, created,
+                                    "Account created. Check your email to verify your address.");
+            work.commit();
+            return json_response(200, answer);
+        });
 }
 
-api_response login(service_context& context, const route_context& route)
+route_result login(service_context& context, const route_context& route)
 {
     const json_input body{route.request};
     const auto email = lower(trim(body.required_string("email")));
-    const auto password = body.required_string("password");
-    const auto user = store::user_store{context.db()}.find_by_email(email);
-    if (!user || password.size() > security::password_max_length ||
-        !context.passwords().verify(user->password_hash, password)) {
-        throw api_error{401, "Invalid email or password."};
+    auto password = body.required_string("password");
+    if (password.size() > security::password_max_length) {
+        throw api_error{401, std::string{wrong_sign_in}};
     }
-    store::transaction work{context.db()};
-    join_from_slug(context, body, user->id);
-    auto answer = signed_in(context, route.request, *user, "Logged in.");
-    work.commit();
-    return json_response(200, answer);
+    const auto user = store::user_store{context.db()}.find_by_email(email);
+    auto stored_hash = user ? std::optional{user->password_hash} : std::nullopt;
+    return check_password(
+        context, stored_hash, std::move(password),
+        [&context, user, stored_hash, slug = body.optional_string("communitySlug"),
+         origin = describe_origin(route.request)](bool matches) {
+            // The account may have been deleted, or its password changed, while the check ran.
+            const auto current = user ? store::user_store{context.db()}.find_by_id(user->id) : std::nullopt;
+            if (!matches || !current || current->password_hash != stored_hash) {
+                throw api_error{401, std::string{wrong_sign_in}};
+            }
+            store::transaction work{context.db()};
+            join_from_slug(context, slug, current->id);
+            auto answer = signed_in(context, origin, *current, "Logged in.");
+            work.commit();
+            return json_response(200, answer);
+        });
 }
 
 api_response refresh(service_context& context, const route_context& route)
 {
     const json_input body{route.request};
     const auto token = body.required_string("refreshToken");
-    const auto rotated =
-        store::session_store{context.db()}.rotate(token, context.now_ms(), context.refresh_token_ms());
+    const auto rotated = store::session_store{context.db()}.rotate(
+        token, context.refresh_successors().of(token), context.now_ms(), context.refresh_token_ms(),
+        std::chrono::milliseconds{limits::refresh_reuse_grace}.count());
     if (!rotated) {
         switch (rotated.error()) {
         case store::refresh_refusal::reused:
@@ -196,27 +215,29 @@ api_response forgot_password(service_context& context, const route_context& rout
                                            "password reset link."}});
 }
 
-api_response reset_password(service_context& context, const route_context& route)
+route_result reset_password(service_context& context, const route_context& route)
 {
     const json_input body{route.request};
-    const auto token = body.required_string("token");
-    const auto password = read_password(body, "newPassword", account_rules::new_password_min_length,
-                                        "Password must be at least 8 characters.");
-    const auto hash = hash_password(context, password);
-    const auto now = context.now_ms();
-    store::transaction work{context.db()};
-    const auto user_id = store::email_token_store{context.db()}.consume(token, account_rules::reset_purpose, now);
-    if (!user_id) {
-        throw api_error{400, "This reset link is invalid or has expired. Please request a new one."};
-    }
-    store::user_store{context.db()}.set_password(*user_id, hash);
-    store::email_token_store{context.db()}.retire_all(*user_id, account_rules::reset_purpose, now);
-    // Whoever knew the old password is signed out everywhere.
-    store::session_store{context.db()}.revoke_all_except(*user_id, "", now);
-    work.commit();
-    context.events().sessions_ended(*user_id);
-    return json_response(200, {{"success", true},
-                               {"message", "Your password has been reset. You can now log in."}});
+    auto token = body.required_string("token");
+    auto password = read_password(body, "newPassword", account_rules::new_password_min_length,
+                                  "Password must be at least 8 characters.");
+    // The link is checked only after hashing, so a wrong link takes as long as a good one.
+    return hash_password(context, std::move(password), [&context, token](std::string hash) {
+        const auto now = context.now_ms();
+        store::transaction work{context.db()};
+        const auto user_id = store::email_token_store{context.db()}.consume(token, account_rules::reset_purpose, now);
+        if (!user_id) {
+            throw api_error{400, "This reset link is invalid or has expired. Please request a new one."};
+        }
+        store::user_store{context.db()}.set_password(*user_id, hash);
+        store::email_token_store{context.db()}.retire_all(*user_id, account_rules::reset_purpose, now);
+        // Whoever knew the old password is signed out everywhere.
+        store::session_store{context.db()}.revoke_all_except(*user_id, "", now);
+        work.commit();
+        context.events().sessions_ended(*user_id);
+        return json_response(200, {{"success", true},
+                                   {"message", "Your password has been reset. You can now log in."}});
+    });
 }
 
 api_response verify_email(service_context& context, const route_context& route)
@@ -259,23 +280,32 @@ api_response resend_verification(service_context& context, const route_context& 
     return json_response(200, {{"success", true}, {"message", "Verification email sent."}});
 }
 
-api_response change_password(service_context& context, const route_context& route)
+route_result change_password(service_context& context, const route_context& route)
 {
     const auto caller = require_identity(context, route.request);
     const json_input body{route.request};
-    const auto current = body.required_string("currentPassword");
-    const auto next = read_password(body, "newPassword", account_rules::changed_password_min_length,
-                                    "New password must be at least 6 characters.");
+    auto current = body.required_string("currentPassword");
+    auto next = read_password(body, "newPassword", account_rules::changed_password_min_length,
+                              "New password must be at least 6 characters.");
     if (body.required_string("confirmPassword") != next) {
         throw api_error{400, "New passwords do not match."};
     }
     const auto user = store::user_store{context.db()}.find_by_id(caller.user_id);
-    if (!user || current.size() > security::password_max_length ||
-        !context.passwords().verify(user->password_hash, current)) {
+    if (!user || current.size() > security::password_max_length) {
         throw api_error{400, "Current password is incorrect."};
     }
-    store::user_store{context.db()}.set_password(user->id, hash_password(context, next));
-    return json_response(200, {{"success", true}, {"message", "Password changed successfully."}});
+    return replace_password(
+        context, user->password_hash, std::move(current), std::move(next),
+        [&context, user](std::optional<std::string> hash) {
+            // A change that raced another one must not overwrite it unseen.
+            const auto latest = store::user_store{context.db()}.find_by_id(user->id);
+            if (!hash || !latest || latest->password_hash != user->password_hash) {
+                throw api_error{400, "Current password is incorrect."};
+            }
+            store::user_store{context.db()}.set_password(user->id, *hash);
+            return json_response(200,
+                                 {{"success", true}, {"message", "Password changed successfully."}});
+        });
 }
 
 }  // namespace

@@ -6,14 +6,13 @@ namespace cloverhub::store {
 
 session_store::session_store(database& db) : db_(db) {}
 
-std::string session_store::add_token(std::string_view session_id, std::int64_t now_ms)
+void session_store::add_token(std::string_view session_id, std::string_view token,
+                              std::int64_t now_ms)
 {
-    auto token = security::new_token();
     auto insert = db_.prepare(
         "INSERT INTO refresh_tokens (token_hash, session_id, created_at) VALUES (?, ?, ?)");
     insert.bind(1, security::token_digest(token)).bind(2, session_id).bind(3, now_ms);
     insert.run();
-    return token;
 }
 
 issued_refresh_token session_store::start(std::string_view user_id, const session_origin& origin,
@@ -27,13 +26,15 @@ issued_refresh_token session_store::start(std::string_view user_id, const sessio
     insert.bind(1, id).bind(2, user_id).bind(3, origin.browser).bind(4, origin.operating_system);
     insert.bind(5, origin.ip_address).bind(6, now_ms).bind(7, now_ms).bind(8, now_ms + lifetime_ms);
     insert.run();
-    auto token = add_token(id, now_ms);
+    auto token = security::new_token();
+    add_token(id, token, now_ms);
     work.commit();
-    return {id, std::string{user_id}, std::move(token)};
+    return {id, std::string{user_id}, std::move(token), now_ms};
 }
 
 std::expected<issued_refresh_token, refresh_refusal>
-session_store::rotate(std::string_view token, std::int64_t now_ms, std::int64_t lifetime_ms)
+session_store::rotate(std::string_view token, std::string_view successor, std::int64_t now_ms,
+                      std::int64_t lifetime_ms, std::int64_t grace_ms)
 {
     transaction work{db_};
     auto lookup = db_.prepare(
@@ -44,12 +45,17 @@ session_store::rotate(std::string_view token, std::int64_t now_ms, std::int64_t 
         return std::unexpected{refresh_refusal::unknown};
     }
     const auto session_id = lookup.text(0);
-    const bool replaced = !lookup.is_null(1);
+    const auto replaced_at = lookup.is_null(1) ? std::nullopt : std::optional{lookup.integer(1)};
     const auto user_id = lookup.text(2);
     const bool ended = !lookup.is_null(3) || lookup.integer(4) <= now_ms;
     lookup.run();
 
-    if (replaced) {
+    if (replaced_at) {
+        // A repeat close behind the exchange, before its successor was used, is the same
+        // client renewing twice: it gets what the first exchange answered.
+        if (!ended && now_ms - *replaced_at <= grace_ms && session_of(successor) == session_id) {
+            return issued_refresh_token{session_id, user_id, std::string{successor}, *replaced_at};
+        }
         // Someone holds a copy of an old token: the legitimate owner and the
         // copier cannot be told apart, so the whole session ends.
         if (!ended) {
@@ -69,16 +75,18 @@ session_store::rotate(std::string_view token, std::int64_t now_ms, std::int64_t 
     auto touch = db_.prepare("UPDATE sessions SET last_used_at = ?, expires_at = ? WHERE id = ?");
     touch.bind(1, now_ms).bind(2, now_ms + lifetime_ms).bind(3, session_id);
     touch.run();
-    auto fresh = add_token(session_id, now_ms);
+    add_token(session_id, successor, now_ms);
     work.commit();
-    return issued_refresh_token{session_id, user_id, std::move(fresh)};
+    return issued_refresh_token{session_id, user_id, std::string{successor}, now_ms};
 }
 
-bool session_store::is_active(std::string_view session_id, std::int64_t now_ms)
+bool session_store::is_active(std::string_view session_id, std::string_view user_id,
+                              std::int64_t now_ms)
 {
     auto query = db_.prepare(
-        "SELECT 1 FROM sessions WHERE id = ? AND revoked_at IS NULL AND expires_at > ?");
-    query.bind(1, session_id).bind(2, now_ms);
+        "SELECT 1 FROM sessions WHERE id = ? AND user_id = ? AND revoked_at IS NULL "
+        "AND expires_at > ?");
+    query.bind(1, session_id).bind(2, user_id).bind(3, now_ms);
     return query.step();
 }
 

@@ -34,6 +34,9 @@ struct issued_refresh_token {
     std::string session_id;
     std::string user_id;
     std::string token;
+    /// When the token was first handed out, in milliseconds since 1970, UTC; a repeated exchange
+    /// answers the time of the first, so the access token issued with it comes out the same.
+    std::int64_t issued_at_ms = 0;
 };
 
 /// Why a refresh token was refused.
@@ -56,13 +59,20 @@ public:
     issued_refresh_token start(std::string_view user_id, const session_origin& origin,
                                std::int64_t now_ms, std::int64_t lifetime_ms);
 
-    /// Exchanges a refresh token for a new one. Presenting a token that was already exchanged revokes its session.
+    /// Exchanges a refresh token for its successor (derived by the caller from the token).
+    ///
+    /// Presenting a token that was already exchanged revokes its session, except that within
+    /// grace_ms of the exchange, while the successor is still unused, the repeat gets that same
+    /// successor: two parts of one client renewing at the same moment are not a stolen copy.
     std::expected<issued_refresh_token, refresh_refusal> rotate(std::string_view token,
+                                                                std::string_view successor,
                                                                 std::int64_t now_ms,
-                                                                std::int64_t lifetime_ms);
+                                                                std::int64_t lifetime_ms,
+                                                                std::int64_t grace_ms);
 
-    /// Returns true if the session exists, is not revoked and has not run out.
-    [[nodiscard]] bool is_active(std::string_view session_id, std::int64_t now_ms);
+    /// Returns true if the session exists, belongs to the user, is not revoked and has not run out.
+    [[nodiscard]] bool is_active(std::string_view session_id, std::string_view user_id,
+                                 std::int64_t now_ms);
 
     /// Returns the session a refresh token belongs to, if that token is its current one.
     [[nodiscard]] std::optional<std::string> session_of(std::string_view token);
@@ -84,7 +94,7 @@ public:
     int revoke_all_except(std::string_view user_id, std::string_view keep, std::int64_t now_ms);
 
 private:
-    std::string add_token(std::string_view session_id, std::int64_t now_ms);
+    void add_token(std::string_view session_id, std::string_view token, std::int64_t now_ms);
 
     database& db_;
 };

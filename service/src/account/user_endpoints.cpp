@@ -1,5 +1,6 @@
 #include "account/account_rules.hpp"
 #include "account/routes.hpp"
+#include "account/password_checks.hpp"
 #include "common/api_error.hpp"
 #include "common/authentication.hpp"
 #include "common/json_input.hpp"
@@ -156,22 +157,28 @@ api_response revoke_other_sessions(service_context& context, const route_context
                                                (count == 1 ? " other session." : " other sessions.")}});
 }
 
-api_response delete_account(service_context& context, const route_context& route)
+route_result delete_account(service_context& context, const route_context& route)
 {
     const auto caller = require_identity(context, route.request);
     const json_input body{route.request};
-    const auto password = body.optional_string("password");
+    auto password = body.optional_string("password");
     if (!password || password->empty()) {
         throw api_error{400, "Password is required to delete your account."};
     }
     const auto user = current_user(context, caller);
-    if (password->size() > security::password_max_length ||
-        !context.passwords().verify(user.password_hash, *password)) {
+    if (password->size() > security::password_max_length) {
         throw api_error{400, "The password is incorrect."};
     }
-    store::user_store{context.db()}.remove(user.id);
-    context.events().sessions_ended(user.id);
-    return json_response(200, {{"success", true}, {"message", "Your account has been deleted."}});
+    return check_password(context, user.password_hash, std::move(*password),
+                          [&context, id = user.id](bool matches) {
+                              if (!matches) {
+                                  throw api_error{400, "The password is incorrect."};
+                              }
+                              store::user_store{context.db()}.remove(id);
+                              context.events().sessions_ended(id);
+                              return json_response(200, {{"success", true},
+                                                         {"message", "Your account has been deleted."}});
+                          });
 }
 
 }  // namespace

@@ -30,8 +30,9 @@ std::optional<identity> identify(service_context& context, std::string_view toke
 {
     const auto now = context.now_ms();
     const auto claims = context.tokens().verify(token, now);
-    // A signed-out or revoked session takes its unexpired access tokens with it.
-    if (!claims || !store::session_store{context.db()}.is_active(claims->session_id, now)) {
+    // A signed-out or revoked session takes its unexpired access tokens with it, and a token
+    // counts only for the session of its own user.
+    if (!claims || !store::session_store{context.db()}.is_active(claims->session_id, claims->user_id, now)) {
         return std::nullopt;
     }
     return identity{claims->user_id, claims->session_id, claims->expires_at_ms};

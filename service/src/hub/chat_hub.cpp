@@ -142,7 +142,7 @@ void chat_hub::send_to_user(std::string_view user_id, std::string_view target, c
 void chat_hub::close_ended_sessions(std::string_view user_id) {
     for (const auto& connection : groups_.user_connections(std::string(user_id))) {
         const auto found = connections_.find(connection);
-        if (found != connections_.end() && !directory_.session_active(found->second.session_id)) {
+        if (found != connections_.end() && !directory_.session_active(found->second.session_id, user_id)) {
             fail(connection, "Session ended", false);
         }
     }

@@ -46,7 +46,7 @@ public:
     virtual std::vector<std::string> communities_of(std::string_view user_id) = 0;
 
     /// Whether the session a connection was opened under is still signed in.
-    virtual bool session_active(std::string_view session_id) = 0;
+    virtual bool session_active(std::string_view session_id, std::string_view user_id) = 0;
 };
 
 /// A frame to send to every member of a group except one connection.

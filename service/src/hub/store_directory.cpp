@@ -78,8 +78,8 @@ std::vector<std::string> store_directory::communities_of(std::string_view user_i
     return ids;
 }
 
-bool store_directory::session_active(std::string_view session_id) {
-    return store::session_store{context_.db()}.is_active(session_id, context_.now_ms());
+bool store_directory::session_active(std::string_view session_id, std::string_view user_id) {
+    return store::session_store{context_.db()}.is_active(session_id, user_id, context_.now_ms());
 }
 
 }  // namespace cloverhub::hub

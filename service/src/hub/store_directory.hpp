@@ -14,7 +14,7 @@ public:
     std::vector<bool> readers(group_kind kind, std::string_view id, const std::vector<std::string>& user_ids) override;
     std::string first_name(std::string_view user_id) override;
     std::vector<std::string> communities_of(std::string_view user_id) override;
-    bool session_active(std::string_view session_id) override;
+    bool session_active(std::string_view session_id, std::string_view user_id) override;
 
 private:
     service_context& context_;

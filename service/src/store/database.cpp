@@ -8,16 +8,27 @@ namespace cloverhub::store {
 
 namespace {
 
-// How long a statement waits for another process's lock (e.g. an operator's
-// sqlite3 shell) before failing.
+// How long opening waits for another process's lock (say, a second service
+// started on the same data folder) before failing.
 constexpr int busy_timeout_ms = 5000;
 
-// WAL lets readers run while a write commits; synchronous=FULL syncs the log on
-// every commit, so an acknowledged write survives even a power cut, not only a
-// killed process.
+// The file belongs to this one process, which holds its lock from the first
+// access to the end (exclusive locking): without it every statement's implicit
+// transaction took and dropped shared-memory locks, two system calls each, and a
+// page of chat history runs dozens of statements. A second process on the same
+// folder is refused instead.
+//
+// A commit is written to the log at once and not synced (synchronous=NORMAL):
+// the operating system keeps it whatever happens to this process, kill -9
+// included, so every acknowledged write survives a crash of the service; only a
+// crash of the machine itself (power cut, kernel panic) may lose the last
+// commits, never the database's consistency. Syncing every commit made each
+// write wait for the disk on the one thread that serves every request. Syncs
+// now happen only at checkpoints, when the log is copied into the database.
 constexpr std::string_view connection_settings = R"(
+    PRAGMA locking_mode = EXCLUSIVE;
     PRAGMA journal_mode = WAL;
-    PRAGMA synchronous = FULL;
+    PRAGMA synchronous = NORMAL;
     PRAGMA foreign_keys = ON;
 )";
 

@@ -14,7 +14,8 @@ struct sqlite3_stmt;
 
 namespace cloverhub::store {
 
-/// One open SQLite database: write-ahead logging, foreign keys on, every commit synced to disk.
+/// One open SQLite database, held by this process alone: write-ahead logging, foreign keys on,
+/// commits that survive a crash of the process (see connection_settings in database.cpp).
 ///
 /// Used from one thread only. Prepared statements are cached by their SQL text.
 class database {
