@@ -27,4 +27,6 @@ for (const file of initial) {
   compressed += brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
 }
 const kB = (n) => (n / 1000).toFixed(1);
-console.log(`initial bundle: ${initial.size} files, ${kB(raw)} kB raw, ${kB(compressed)} kB Brotli (budget 400 kB raw)`);
+console.log(
+  `initial bundle: ${initial.size} files, ${kB(raw)} kB raw, ${kB(compressed)} kB Brotli (budget 400 kB raw)`,
+);

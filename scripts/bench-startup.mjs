@@ -104,5 +104,9 @@ const row = (name) => {
 };
 const host = row('host');
 const bare = row('bare');
-console.log(`start-up to the first page painted and interactive (median of ${RUNS}):  host ${host.ms.toFixed(0)} ms   bare ${bare.ms.toFixed(0)} ms   ratio ${(host.ms / bare.ms).toFixed(2)} (target <= 1.25)`);
-console.log(`resident memory with WebKit children:      host ${host.mib.toFixed(1)} MiB  bare ${bare.mib.toFixed(1)} MiB  ratio ${(host.mib / bare.mib).toFixed(2)} (target <= 1.15)`);
+console.log(
+  `start-up to the first page painted and interactive (median of ${RUNS}):  host ${host.ms.toFixed(0)} ms   bare ${bare.ms.toFixed(0)} ms   ratio ${(host.ms / bare.ms).toFixed(2)} (target <= 1.25)`,
+);
+console.log(
+  `resident memory with WebKit children:      host ${host.mib.toFixed(1)} MiB  bare ${bare.mib.toFixed(1)} MiB  ratio ${(host.mib / bare.mib).toFixed(2)} (target <= 1.15)`,
+);

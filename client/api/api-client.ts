@@ -19,8 +19,7 @@ export interface RequestOptions {
 
 /** A step of an upload that reports progress: a whole percentage, then the answer. */
 export type UploadEvent<T> =
-  | { readonly kind: 'progress'; readonly percent: number }
-  | { readonly kind: 'done'; readonly body: T };
+  { readonly kind: 'progress'; readonly percent: number } | { readonly kind: 'done'; readonly body: T };
 
 /**
  * Sends requests to the API base address. Paths are built inside the returned observable, so a
@@ -105,4 +104,5 @@ export class ApiClient {
     anchor.click();
     // The click starts the download synchronously; the address is no longer needed after it.
     setTimeout(() => URL.revokeObjectURL(address));
-  }}
+  }
+}

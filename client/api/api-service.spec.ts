@@ -17,15 +17,51 @@ function setUp() {
 
 describe('ApiService', () => {
   it.each<[string, (api: ApiService) => Observable<unknown>, string, string, unknown]>([
-    ['getMembers without filters', (api) => api.getMembers(C, { search: '', page: 1, pageSize: 10 }), 'GET', `/community/${C}/members?page=1&pageSize=10`, null],
+    [
+      'getMembers without filters',
+      (api) => api.getMembers(C, { search: '', page: 1, pageSize: 10 }),
+      'GET',
+      `/community/${C}/members?page=1&pageSize=10`,
+      null,
+    ],
     ['browseCommunities without a category', (api) => api.browseCommunities(), 'GET', '/community/browse', null],
     ['joinCommunity without a code', (api) => api.joinCommunity(C), 'POST', `/community/${C}/join`, {}],
-    ['joinCommunity with a code', (api) => api.joinCommunity(C, 'friend of ada'), 'POST', `/community/${C}/join?ref_code=friend%20of%20ada`, {}],
-    ['getPostComments with defaults', (api) => api.getPostComments(C, P), 'GET', `/community/${C}/posts/${P}/comments?page=1&pageSize=5`, null],
-    ['togglePostReaction with the default key', (api) => api.togglePostReaction(C, P), 'POST', `/community/${C}/posts/${P}/like`, { emoji: 'ThumbsUp' }],
+    [
+      'joinCommunity with a code',
+      (api) => api.joinCommunity(C, 'friend of ada'),
+      'POST',
+      `/community/${C}/join?ref_code=friend%20of%20ada`,
+      {},
+    ],
+    [
+      'getPostComments with defaults',
+      (api) => api.getPostComments(C, P),
+      'GET',
+      `/community/${C}/posts/${P}/comments?page=1&pageSize=5`,
+      null,
+    ],
+    [
+      'togglePostReaction with the default key',
+      (api) => api.togglePostReaction(C, P),
+      'POST',
+      `/community/${C}/posts/${P}/like`,
+      { emoji: 'ThumbsUp' },
+    ],
     ['getFeed with defaults', (api) => api.getFeed(), 'GET', '/feed?page=1&pageSize=20', null],
-    ['getPostViewBySlug with crafted slugs', (api) => api.getPostViewBySlug('../auth', 'a?b#c'), 'GET', '/community/by-slug/..%2Fauth/posts/a%3Fb%23c/view', null],
-    ['getCommunityHomeBySlug', (api) => api.getCommunityHomeBySlug('my club'), 'GET', '/community/slug/my%20club/home', null],
+    [
+      'getPostViewBySlug with crafted slugs',
+      (api) => api.getPostViewBySlug('../auth', 'a?b#c'),
+      'GET',
+      '/community/by-slug/..%2Fauth/posts/a%3Fb%23c/view',
+      null,
+    ],
+    [
+      'getCommunityHomeBySlug',
+      (api) => api.getCommunityHomeBySlug('my club'),
+      'GET',
+      '/community/slug/my%20club/home',
+      null,
+    ],
     ['deleteComment', (api) => api.deleteComment(C, P), 'DELETE', `/community/${C}/comments/${P}`, null],
   ])('%s', (_case, send, method, path, body) => {
     const { api, backend } = setUp();

@@ -177,9 +177,13 @@ export class ApiService extends AccountEndpoints(
 
   /** Joins a community, crediting the referral code when given. */
   joinCommunity(communityId: string, refCode?: string): Observable<ApiResult> {
-    return this.client.post(() => apiPath`/community/${id(communityId, 'communityId')}/join`, {}, {
-      params: queryParams([['ref_code', refCode]]),
-    });
+    return this.client.post(
+      () => apiPath`/community/${id(communityId, 'communityId')}/join`,
+      {},
+      {
+        params: queryParams([['ref_code', refCode]]),
+      },
+    );
   }
 
   /** Records that the member has seen the welcome page. */
@@ -189,7 +193,12 @@ export class ApiService extends AccountEndpoints(
 
   /** The cross-community feed. */
   getFeed(page = 1, pageSize = 20): Observable<FeedResult> {
-    return this.client.get(() => '/feed', { params: queryParams([['page', page], ['pageSize', pageSize]]) });
+    return this.client.get(() => '/feed', {
+      params: queryParams([
+        ['page', page],
+        ['pageSize', pageSize],
+      ]),
+    });
   }
 
   /** The featured communities. */
@@ -258,7 +267,10 @@ export class ApiService extends AccountEndpoints(
   /** The community's feed of posts. */
   getCommunityPostsFeed(communityId: string, page = 1, pageSize = 20): Observable<PostListResult> {
     return this.client.get(() => apiPath`/community/${id(communityId, 'communityId')}/posts/feed`, {
-      params: queryParams([['page', page], ['pageSize', pageSize]]),
+      params: queryParams([
+        ['page', page],
+        ['pageSize', pageSize],
+      ]),
     });
   }
 
@@ -330,7 +342,10 @@ export class ApiService extends AccountEndpoints(
   /** A page of a post's comments. */
   getPostComments(communityId: string, postId: string, page = 1, pageSize = 5): Observable<CommentListResult> {
     return this.client.get(() => `${this.postPath(communityId, postId)}/comments`, {
-      params: queryParams([['page', page], ['pageSize', pageSize]]),
+      params: queryParams([
+        ['page', page],
+        ['pageSize', pageSize],
+      ]),
     });
   }
 
@@ -341,7 +356,9 @@ export class ApiService extends AccountEndpoints(
 
   /** Deletes a comment. */
   deleteComment(communityId: string, commentId: string): Observable<ApiResult> {
-    return this.client.delete(() => apiPath`/community/${id(communityId, 'communityId')}/comments/${id(commentId, 'commentId')}`);
+    return this.client.delete(
+      () => apiPath`/community/${id(communityId, 'communityId')}/comments/${id(commentId, 'commentId')}`,
+    );
   }
 
   /** Adds, changes or removes the viewer's reaction to a post. */
@@ -417,10 +434,12 @@ export class ApiService extends AccountEndpoints(
    * completes once the file has been handed over.
    */
   exportMembersCsv(communityId: string): Observable<void> {
-    return this.client.download(() => apiPath`/community/${id(communityId, 'communityId')}/members/export`).pipe(
-      map((file) => this.client.saveFile(file, `members-${new Date().toISOString().slice(0, 10)}.csv`)),
-      tap({ error: (error: unknown) => console.error('Failed to export members CSV', error) }),
-    );
+    return this.client
+      .download(() => apiPath`/community/${id(communityId, 'communityId')}/members/export`)
+      .pipe(
+        map((file) => this.client.saveFile(file, `members-${new Date().toISOString().slice(0, 10)}.csv`)),
+        tap({ error: (error: unknown) => console.error('Failed to export members CSV', error) }),
+      );
   }
 
   private postPath(communityId: string, postId: string): string {

@@ -71,7 +71,11 @@ export function ChatRoomEndpoints<B extends FamilyBase<EndpointFamily>>(Base: B)
     }
 
     /** Saves a room group. */
-    updateChatRoomGroup(communityId: string, groupId: string, body: { name: string; isActive: boolean }): Observable<ApiResult> {
+    updateChatRoomGroup(
+      communityId: string,
+      groupId: string,
+      body: { name: string; isActive: boolean },
+    ): Observable<ApiResult> {
       return this.client.put(() => groupPath(communityId, groupId), body);
     }
 
@@ -112,20 +116,35 @@ export function ChatRoomEndpoints<B extends FamilyBase<EndpointFamily>>(Base: B)
     }
 
     /** A page of a room's messages, older than `before` when given. */
-    getChatMessages(communityId: string, roomId: string, before?: string, pageSize?: number): Observable<MessagePageResult> {
+    getChatMessages(
+      communityId: string,
+      roomId: string,
+      before?: string,
+      pageSize?: number,
+    ): Observable<MessagePageResult> {
       return this.client.get(() => `${roomPath(communityId, roomId)}/messages`, {
-        params: queryParams([['before', before], ['pageSize', pageSize]]),
+        params: queryParams([
+          ['before', before],
+          ['pageSize', pageSize],
+        ]),
       });
     }
 
     /** Sends a message to a room. */
     sendChatMessage(communityId: string, roomId: string, draft: MessageWriteRequest): Observable<StoredMessageResult> {
-      return defer(() => this.client.post<StoredMessageResult>(() => `${roomPath(communityId, roomId)}/messages`, messageWriteBody(draft)));
+      return defer(() =>
+        this.client.post<StoredMessageResult>(
+          () => `${roomPath(communityId, roomId)}/messages`,
+          messageWriteBody(draft),
+        ),
+      );
     }
 
     /** Changes the text of a message. */
     editChatMessage(communityId: string, roomId: string, messageId: string, content: string): Observable<ApiResult> {
-      return defer(() => this.client.put<ApiResult>(() => messagePath(communityId, roomId, messageId), messageEditBody(content)));
+      return defer(() =>
+        this.client.put<ApiResult>(() => messagePath(communityId, roomId, messageId), messageEditBody(content)),
+      );
     }
 
     /** Deletes a message. */
@@ -134,7 +153,12 @@ export function ChatRoomEndpoints<B extends FamilyBase<EndpointFamily>>(Base: B)
     }
 
     /** Adds or removes the user's reaction with this emoji. */
-    toggleReaction(communityId: string, roomId: string, messageId: string, emoji: string): Observable<StoredMessageResult> {
+    toggleReaction(
+      communityId: string,
+      roomId: string,
+      messageId: string,
+      emoji: string,
+    ): Observable<StoredMessageResult> {
       return this.client.post(() => `${messagePath(communityId, roomId, messageId)}/reactions`, { emoji });
     }
 

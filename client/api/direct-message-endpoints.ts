@@ -32,21 +32,30 @@ export function DirectMessageEndpoints<B extends FamilyBase<EndpointFamily>>(Bas
 
     /** Opens the conversation with someone, starting it when there is none. */
     startDmConversation(targetUserId: string): Observable<DmConversationResult> {
-      return this.client.post(() => {
-        id(targetUserId, 'targetUserId');
-        return '/dm/conversations';
-      }, { targetUserId });
+      return this.client.post(
+        () => {
+          id(targetUserId, 'targetUserId');
+          return '/dm/conversations';
+        },
+        { targetUserId },
+      );
     }
 
     /** A page of a conversation's messages, older than `before` when given. */
     getDmMessages(conversationId: string, before?: string, pageSize?: number): Observable<MessagePageResult> {
       return this.client.get(() => `${conversationPath(conversationId)}/messages`, {
-        params: queryParams([['before', before], ['pageSize', pageSize]]),
+        params: queryParams([
+          ['before', before],
+          ['pageSize', pageSize],
+        ]),
       });
     }
 
     /** Sends a direct message; mentions do not exist here and are never sent. */
-    sendDmMessage(conversationId: string, draft: Omit<MessageWriteRequest, 'mentionedUserIds'>): Observable<StoredMessageResult> {
+    sendDmMessage(
+      conversationId: string,
+      draft: Omit<MessageWriteRequest, 'mentionedUserIds'>,
+    ): Observable<StoredMessageResult> {
       return defer(() => {
         const { mentionedUserIds: _ignored, ...body } = messageWriteBody(draft);
         return this.client.post<StoredMessageResult>(() => `${conversationPath(conversationId)}/messages`, body);
@@ -55,7 +64,9 @@ export function DirectMessageEndpoints<B extends FamilyBase<EndpointFamily>>(Bas
 
     /** Changes the text of a direct message. */
     editDmMessage(conversationId: string, messageId: string, content: string): Observable<ApiResult> {
-      return defer(() => this.client.put<ApiResult>(() => dmMessagePath(conversationId, messageId), messageEditBody(content)));
+      return defer(() =>
+        this.client.put<ApiResult>(() => dmMessagePath(conversationId, messageId), messageEditBody(content)),
+      );
     }
 
     /** Deletes a direct message. */

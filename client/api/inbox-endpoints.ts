@@ -45,14 +45,24 @@ export function InboxEndpoints<B extends FamilyBase<EndpointFamily>>(Base: B) {
       pageSize?: number,
     ): Observable<MessagePageResult<InboxMessage>> {
       return this.client.get(() => `${threadPath(communityId, threadId)}/messages`, {
-        params: queryParams([['before', before], ['pageSize', pageSize]]),
+        params: queryParams([
+          ['before', before],
+          ['pageSize', pageSize],
+        ]),
       });
     }
 
     /** An administrator's reply in a member's thread. */
-    replyToInboxThread(communityId: string, threadId: string, content: string): Observable<StoredMessageResult<InboxMessage>> {
+    replyToInboxThread(
+      communityId: string,
+      threadId: string,
+      content: string,
+    ): Observable<StoredMessageResult<InboxMessage>> {
       return defer(() =>
-        this.client.post<StoredMessageResult<InboxMessage>>(() => `${threadPath(communityId, threadId)}/messages`, textMessageBody(content)),
+        this.client.post<StoredMessageResult<InboxMessage>>(
+          () => `${threadPath(communityId, threadId)}/messages`,
+          textMessageBody(content),
+        ),
       );
     }
 
@@ -60,7 +70,8 @@ export function InboxEndpoints<B extends FamilyBase<EndpointFamily>>(Base: B) {
     broadcastInboxMessage(communityId: string, body: InboxBroadcastRequest): Observable<InboxBroadcastResult> {
       return defer(() => {
         const { content } = textMessageBody(body.content);
-        if (!body.sendToAll && body.memberIds.length === 0) throw new EmptyMessageError('A broadcast needs at least one member');
+        if (!body.sendToAll && body.memberIds.length === 0)
+          throw new EmptyMessageError('A broadcast needs at least one member');
         const memberIds = body.sendToAll ? [] : body.memberIds;
         return this.client.post<InboxBroadcastResult>(() => `${inboxPath(communityId)}/broadcast`, {
           content,
@@ -77,7 +88,10 @@ export function InboxEndpoints<B extends FamilyBase<EndpointFamily>>(Base: B) {
 
     /** The thread of a member, created when missing. */
     getOrCreateInboxThread(communityId: string, userId: string): Observable<InboxThreadResult> {
-      return this.client.post(() => `${inboxPath(communityId)}${apiPath`/thread-for-member/${id(userId, 'userId')}`}`, {});
+      return this.client.post(
+        () => `${inboxPath(communityId)}${apiPath`/thread-for-member/${id(userId, 'userId')}`}`,
+        {},
+      );
     }
 
     /** Threads unread by the administrators. */
@@ -91,16 +105,26 @@ export function InboxEndpoints<B extends FamilyBase<EndpointFamily>>(Base: B) {
     }
 
     /** A page of the member's own thread. */
-    getMyInboxMessages(communityId: string, before?: string, pageSize?: number): Observable<MessagePageResult<InboxMessage>> {
+    getMyInboxMessages(
+      communityId: string,
+      before?: string,
+      pageSize?: number,
+    ): Observable<MessagePageResult<InboxMessage>> {
       return this.client.get(() => `${inboxPath(communityId)}/my-thread/messages`, {
-        params: queryParams([['before', before], ['pageSize', pageSize]]),
+        params: queryParams([
+          ['before', before],
+          ['pageSize', pageSize],
+        ]),
       });
     }
 
     /** The member writes to the administrators. */
     sendInboxMessage(communityId: string, content: string): Observable<StoredMessageResult<InboxMessage>> {
       return defer(() =>
-        this.client.post<StoredMessageResult<InboxMessage>>(() => `${inboxPath(communityId)}/my-thread/messages`, textMessageBody(content)),
+        this.client.post<StoredMessageResult<InboxMessage>>(
+          () => `${inboxPath(communityId)}/my-thread/messages`,
+          textMessageBody(content),
+        ),
       );
     }
 

@@ -24,7 +24,9 @@ interface Services {
 
 function setUp() {
   const session = new TestSession();
-  TestBed.configureTestingModule({ providers: [provideHttpClient(), provideHttpClientTesting(), provideTestApi(session)] });
+  TestBed.configureTestingModule({
+    providers: [provideHttpClient(), provideHttpClientTesting(), provideTestApi(session)],
+  });
   const services: Services = {
     api: TestBed.inject(ApiService),
     profiles: TestBed.inject(PublicProfileService),
@@ -35,24 +37,115 @@ function setUp() {
 
 describe('messaging and account endpoints', () => {
   it.each<[string, (s: Services) => Observable<unknown>, string, string, unknown]>([
-    ['getChatMessages, first page', (s) => s.api.getChatMessages(C, R, undefined, 50), 'GET', `/community/${C}/chatrooms/${R}/messages?pageSize=50`, null],
-    ['getChatMessages, older page', (s) => s.api.getChatMessages(C, R, '2026-01-01T10:00:00+01:00', 50), 'GET', `/community/${C}/chatrooms/${R}/messages?before=2026-01-01T10%3A00%3A00%2B01%3A00&pageSize=50`, null],
-    ['sendChatMessage with one image and no text', (s) => s.api.sendChatMessage(C, R, { content: '', imageUrls: ['/uploads/a.png'], mentionedUserIds: [] }), 'POST', `/community/${C}/chatrooms/${R}/messages`, { content: '\u200B', imageUrls: ['/uploads/a.png'] }],
-    ['sendChatMessage with a reply and mentions', (s) => s.api.sendChatMessage(C, R, { content: 'hi @Ada', replyToMessageId: M, mentionedUserIds: [U], imageUrls: [] }), 'POST', `/community/${C}/chatrooms/${R}/messages`, { content: 'hi @Ada', replyToMessageId: M, mentionedUserIds: [U] }],
-    ['sendDmMessage never sends mentions', (s) => s.api.sendDmMessage(C, { content: 'x', mentionedUserIds: [U] } as never), 'POST', `/dm/conversations/${C}/messages`, { content: 'x' }],
-    ['editChatMessage trims', (s) => s.api.editChatMessage(C, R, M, '  fixed  '), 'PUT', `/community/${C}/chatrooms/${R}/messages/${M}`, { content: 'fixed' }],
-    ['markChatRoomAsRead without a time', (s) => s.api.markChatRoomAsRead(C, R), 'PUT', `/community/${C}/chatrooms/${R}/read`, {}],
-    ['reorderChatRooms', (s) => s.api.reorderChatRooms(C, [{ id: R, sortOrder: 0 }]), 'PUT', `/community/${C}/chatrooms/reorder`, { items: [{ id: R, sortOrder: 0 }] }],
+    [
+      'getChatMessages, first page',
+      (s) => s.api.getChatMessages(C, R, undefined, 50),
+      'GET',
+      `/community/${C}/chatrooms/${R}/messages?pageSize=50`,
+      null,
+    ],
+    [
+      'getChatMessages, older page',
+      (s) => s.api.getChatMessages(C, R, '2026-01-01T10:00:00+01:00', 50),
+      'GET',
+      `/community/${C}/chatrooms/${R}/messages?before=2026-01-01T10%3A00%3A00%2B01%3A00&pageSize=50`,
+      null,
+    ],
+    [
+      'sendChatMessage with one image and no text',
+      (s) => s.api.sendChatMessage(C, R, { content: '', imageUrls: ['/uploads/a.png'], mentionedUserIds: [] }),
+      'POST',
+      `/community/${C}/chatrooms/${R}/messages`,
+      { content: '\u200B', imageUrls: ['/uploads/a.png'] },
+    ],
+    [
+      'sendChatMessage with a reply and mentions',
+      (s) =>
+        s.api.sendChatMessage(C, R, { content: 'hi @Ada', replyToMessageId: M, mentionedUserIds: [U], imageUrls: [] }),
+      'POST',
+      `/community/${C}/chatrooms/${R}/messages`,
+      { content: 'hi @Ada', replyToMessageId: M, mentionedUserIds: [U] },
+    ],
+    [
+      'sendDmMessage never sends mentions',
+      (s) => s.api.sendDmMessage(C, { content: 'x', mentionedUserIds: [U] } as never),
+      'POST',
+      `/dm/conversations/${C}/messages`,
+      { content: 'x' },
+    ],
+    [
+      'editChatMessage trims',
+      (s) => s.api.editChatMessage(C, R, M, '  fixed  '),
+      'PUT',
+      `/community/${C}/chatrooms/${R}/messages/${M}`,
+      { content: 'fixed' },
+    ],
+    [
+      'markChatRoomAsRead without a time',
+      (s) => s.api.markChatRoomAsRead(C, R),
+      'PUT',
+      `/community/${C}/chatrooms/${R}/read`,
+      {},
+    ],
+    [
+      'reorderChatRooms',
+      (s) => s.api.reorderChatRooms(C, [{ id: R, sortOrder: 0 }]),
+      'PUT',
+      `/community/${C}/chatrooms/reorder`,
+      { items: [{ id: R, sortOrder: 0 }] },
+    ],
     ['searchDmUsers without text', (s) => s.api.searchDmUsers(''), 'GET', '/dm/users', null],
-    ['getInboxThreads as the administrators ask', (s) => s.api.getInboxThreads(C, { page: 1, pageSize: 100, search: '' }), 'GET', `/community/${C}/inbox?page=1&pageSize=100`, null],
-    ['broadcastInboxMessage to all', (s) => s.api.broadcastInboxMessage(C, { content: ' news ', sendToAll: true, memberIds: [U] }), 'POST', `/community/${C}/inbox/broadcast`, { content: 'news', sendToAll: true, memberIds: [] }],
+    [
+      'getInboxThreads as the administrators ask',
+      (s) => s.api.getInboxThreads(C, { page: 1, pageSize: 100, search: '' }),
+      'GET',
+      `/community/${C}/inbox?page=1&pageSize=100`,
+      null,
+    ],
+    [
+      'broadcastInboxMessage to all',
+      (s) => s.api.broadcastInboxMessage(C, { content: ' news ', sendToAll: true, memberIds: [U] }),
+      'POST',
+      `/community/${C}/inbox/broadcast`,
+      { content: 'news', sendToAll: true, memberIds: [] },
+    ],
     ['getNotifications, first page', (s) => s.api.getNotifications(20), 'GET', '/notifications?pageSize=20', null],
     ['markNotificationRead', (s) => s.api.markNotificationRead(M), 'PATCH', `/notifications/${M}/read`, {}],
-    ['checkUsername encodes the name', (s) => s.api.checkUsername('ada/../x?y'), 'GET', '/user/check-username/ada%2F..%2Fx%3Fy', null],
-    ['deleteAccount sends its body with DELETE', (s) => s.api.deleteAccount('secret'), 'DELETE', '/user/account', { password: 'secret' }],
-    ['submitReport of a user names no community', (s) => s.api.submitReport({ contentType: 'user', contentId: U, reason: 'spam', communityId: C }), 'POST', '/reports', { contentType: 'user', contentId: U, reason: 'spam' }],
-    ['PublicProfileService.getProfile encodes the name', (s) => s.profiles.getProfile('ada lovelace#1'), 'GET', '/public/profiles/ada%20lovelace%231', null],
-    ['PublicProfileService.getProfileById', (s) => s.profiles.getProfileById(U), 'GET', `/public/profiles/by-id/${U}`, null],
+    [
+      'checkUsername encodes the name',
+      (s) => s.api.checkUsername('ada/../x?y'),
+      'GET',
+      '/user/check-username/ada%2F..%2Fx%3Fy',
+      null,
+    ],
+    [
+      'deleteAccount sends its body with DELETE',
+      (s) => s.api.deleteAccount('secret'),
+      'DELETE',
+      '/user/account',
+      { password: 'secret' },
+    ],
+    [
+      'submitReport of a user names no community',
+      (s) => s.api.submitReport({ contentType: 'user', contentId: U, reason: 'spam', communityId: C }),
+      'POST',
+      '/reports',
+      { contentType: 'user', contentId: U, reason: 'spam' },
+    ],
+    [
+      'PublicProfileService.getProfile encodes the name',
+      (s) => s.profiles.getProfile('ada lovelace#1'),
+      'GET',
+      '/public/profiles/ada%20lovelace%231',
+      null,
+    ],
+    [
+      'PublicProfileService.getProfileById',
+      (s) => s.profiles.getProfileById(U),
+      'GET',
+      `/public/profiles/by-id/${U}`,
+      null,
+    ],
     ['FollowService.follow', (s) => s.follows.follow(U), 'POST', `/follows/${U}`, {}],
     ['FollowService.unfollow', (s) => s.follows.unfollow(U), 'DELETE', `/follows/${U}`, null],
   ])('%s', (_case, send, method, path, body) => {
@@ -66,7 +159,11 @@ describe('messaging and account endpoints', () => {
 
   it.each<[string, (s: Services) => Observable<unknown>, new (...args: never[]) => Error]>([
     ['a slug where a room id belongs', (s) => s.api.getChatMessages(C, 'general'), InvalidPathValueError],
-    ['a path trick in a message id', (s) => s.api.deleteChatMessage(C, R, `${M}/../../../../user/account`), InvalidPathValueError],
+    [
+      'a path trick in a message id',
+      (s) => s.api.deleteChatMessage(C, R, `${M}/../../../../user/account`),
+      InvalidPathValueError,
+    ],
     ['a crafted conversation id', (s) => s.api.markDmAsRead('../../blocks'), InvalidPathValueError],
     ['a crafted thread id', (s) => s.api.markInboxThreadRead(C, 'my-thread'), InvalidPathValueError],
     ['a crafted group id', (s) => s.api.deleteChatRoomGroup(C, 'reorder'), InvalidPathValueError],
@@ -76,10 +173,18 @@ describe('messaging and account endpoints', () => {
     ['a target user that is no id', (s) => s.api.startDmConversation('ada@example.com'), InvalidPathValueError],
     ['a user name with a blank', (s) => s.api.checkUsername('ada lovelace'), InvalidPathValueError],
     ['the profile name ".."', (s) => s.profiles.getProfile('..'), InvalidPathValueError],
-    ['a message with nothing in it', (s) => s.api.sendChatMessage(C, R, { content: '   ', imageUrls: [''] }), EmptyMessageError],
+    [
+      'a message with nothing in it',
+      (s) => s.api.sendChatMessage(C, R, { content: '   ', imageUrls: [''] }),
+      EmptyMessageError,
+    ],
     ['an edit to blank text', (s) => s.api.editDmMessage(C, M, ' \n '), EmptyMessageError],
     ['a blank inbox message', (s) => s.api.sendInboxMessage(C, ''), EmptyMessageError],
-    ['a broadcast to nobody', (s) => s.api.broadcastInboxMessage(C, { content: 'x', sendToAll: false, memberIds: [] }), EmptyMessageError],
+    [
+      'a broadcast to nobody',
+      (s) => s.api.broadcastInboxMessage(C, { content: 'x', sendToAll: false, memberIds: [] }),
+      EmptyMessageError,
+    ],
   ])('fails at once and sends nothing for %s', (_case, send, kind) => {
     const { backend, ...services } = setUp();
     let failure: unknown;

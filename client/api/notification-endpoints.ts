@@ -10,7 +10,10 @@ export function NotificationEndpoints<B extends FamilyBase<EndpointFamily>>(Base
     /** A page of notifications, newest first; `before` is the previous page's `nextCursor`. */
     getNotifications(pageSize?: number, before?: string): Observable<NotificationListResult> {
       return this.client.get(() => '/notifications', {
-        params: queryParams([['pageSize', pageSize], ['before', before]]),
+        params: queryParams([
+          ['pageSize', pageSize],
+          ['before', before],
+        ]),
       });
     }
 

@@ -22,10 +22,13 @@ export class StatusPostService {
   create(content: string, imageUrls: readonly string[] = []): Observable<StatusPostResult> {
     const text = content.trim();
     const images = imageUrls.slice(0, MAX_IMAGES);
-    return this.api.post(() => {
-      if (!text) throw new Error('A status post needs some text');
-      return '/status-posts';
-    }, images.length ? { content: text, imageUrls: images } : { content: text });
+    return this.api.post(
+      () => {
+        if (!text) throw new Error('A status post needs some text');
+        return '/status-posts';
+      },
+      images.length ? { content: text, imageUrls: images } : { content: text },
+    );
   }
 
   /** One status post. */
@@ -46,7 +49,10 @@ export class StatusPostService {
   /** A page of comments. */
   getComments(statusPostId: string, page = 1, pageSize = 20): Observable<StatusPostCommentListResult> {
     return this.api.get(() => apiPath`/status-posts/${id(statusPostId, 'statusPostId')}/comments`, {
-      params: queryParams([['page', page], ['pageSize', pageSize]]),
+      params: queryParams([
+        ['page', page],
+        ['pageSize', pageSize],
+      ]),
     });
   }
 
@@ -70,7 +76,10 @@ export class StatusPostService {
   /** A user's status posts. */
   getByUser(userId: string, page = 1, pageSize = 10): Observable<StatusPostListResult> {
     return this.api.get(() => apiPath`/status-posts/user/${id(userId, 'userId')}`, {
-      params: queryParams([['page', page], ['pageSize', pageSize]]),
+      params: queryParams([
+        ['page', page],
+        ['pageSize', pageSize],
+      ]),
     });
   }
 }

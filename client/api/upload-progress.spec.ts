@@ -8,7 +8,10 @@ describe('uploadTogether', () => {
     const second = new Subject<UploadEvent<string>>();
     const seen: UploadEvent<string[]>[] = [];
     let completed = false;
-    uploadTogether([first, second]).subscribe({ next: (event) => seen.push(event), complete: () => (completed = true) });
+    uploadTogether([first, second]).subscribe({
+      next: (event) => seen.push(event),
+      complete: () => (completed = true),
+    });
     first.next({ kind: 'progress', percent: 50 });
     second.next({ kind: 'progress', percent: 25 });
     second.next({ kind: 'done', body: 'b.png' });

@@ -8,7 +8,9 @@ import { UploadEvent } from './api-client';
  */
 export function uploadTogether<T>(uploads: readonly Observable<UploadEvent<T>>[]): Observable<UploadEvent<T[]>> {
   if (uploads.length === 0) return of<UploadEvent<T[]>>({ kind: 'done', body: [] });
-  return combineLatest(uploads.map((upload) => upload.pipe(startWith<UploadEvent<T>>({ kind: 'progress', percent: 0 })))).pipe(
+  return combineLatest(
+    uploads.map((upload) => upload.pipe(startWith<UploadEvent<T>>({ kind: 'progress', percent: 0 }))),
+  ).pipe(
     map((steps): UploadEvent<T[]> => {
       if (steps.every((step) => step.kind === 'done')) {
         return { kind: 'done', body: steps.map((step) => (step as { body: T }).body) };

@@ -7,7 +7,10 @@ import { customDomainGuard } from './guards/custom-domain-guard';
 
 // Pages that are not built yet show their title; each later page replaces its entry here.
 function plain(path: string, title: string, extra: Partial<Route> = {}): Route {
-  const page = title.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '');
+  const page = title
+    .toLowerCase()
+    .replace(/[^a-z0-9]+/g, '-')
+    .replace(/^-|-$/g, '');
   return {
     path,
     loadComponent: () => import('./plain-page/plain-page').then((m) => m.PlainPage),

@@ -28,8 +28,14 @@ export async function registerAccount(
     headers: { 'Content-Type': 'application/json' },
     body: JSON.stringify({ firstName: 'Test', lastName: 'User', themePreference: 'dark', ...account }),
   });
-  const answer = (await response.json()) as { success?: boolean; token?: string; refreshToken?: string; message?: string };
-  if (!answer.success || !answer.token || !answer.refreshToken) throw new Error(`registration failed: ${answer.message}`);
+  const answer = (await response.json()) as {
+    success?: boolean;
+    token?: string;
+    refreshToken?: string;
+    message?: string;
+  };
+  if (!answer.success || !answer.token || !answer.refreshToken)
+    throw new Error(`registration failed: ${answer.message}`);
   return { token: answer.token, refreshToken: answer.refreshToken };
 }
 

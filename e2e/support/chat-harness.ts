@@ -35,7 +35,10 @@ function harnessScript(): Promise<string> {
         {
           name: 'harness-settings',
           setup(build: { onResolve: Function; onLoad: Function }) {
-            build.onResolve({ filter: /\/settings\/settings$/ }, (args: { path: string }) => ({ path: args.path, namespace: 'harness-settings' }));
+            build.onResolve({ filter: /\/settings\/settings$/ }, (args: { path: string }) => ({
+              path: args.path,
+              namespace: 'harness-settings',
+            }));
             build.onLoad({ filter: /.*/, namespace: 'harness-settings' }, () => ({
               loader: 'js',
               contents: `export const settings = {
@@ -83,7 +86,10 @@ export class ChatClient {
   /** Runs a harness operation in the page. */
   run<T>(operation: string, ...args: unknown[]): Promise<T> {
     return this.page.evaluate(
-      ([name, values]) => (window as unknown as Record<string, Record<string, (...a: unknown[]) => unknown>>)['chatHarness']![name]!(...values),
+      ([name, values]) =>
+        (window as unknown as Record<string, Record<string, (...a: unknown[]) => unknown>>)['chatHarness']![name]!(
+          ...values,
+        ),
       [operation, args] as const,
     ) as Promise<T>;
   }

@@ -11,7 +11,11 @@ const service = await startService({ demo: true });
 const browser = await launchBrowser();
 try {
   const owner = await signInDemo(service.url, 'ada@example.com');
-  const mine = await getJson<{ communities: { id: string; name: string }[] }>(service.url, '/community/mine', owner.token);
+  const mine = await getJson<{ communities: { id: string; name: string }[] }>(
+    service.url,
+    '/community/mine',
+    owner.token,
+  );
   const communityId = mine.communities.find((c) => c.name === 'Analytical Engines')!.id;
   const created = await fetch(`${service.url}/api/community/${communityId}/chatrooms`, {
     method: 'POST',
@@ -19,7 +23,11 @@ try {
     body: JSON.stringify({ name: 'latency', isActive: true, isAdminOnly: false, isFree: true, planIds: [] }),
   });
   if (!created.ok) throw new Error(`room creation answered ${created.status}`);
-  const rooms = await getJson<{ rooms: { id: string; name: string }[] }>(service.url, `/community/${communityId}/chatrooms`, owner.token);
+  const rooms = await getJson<{ rooms: { id: string; name: string }[] }>(
+    service.url,
+    `/community/${communityId}/chatrooms`,
+    owner.token,
+  );
   const roomId = rooms.rooms.find((r) => r.name === 'latency')!.id;
 
   const clients: ChatClient[] = [];
@@ -36,7 +44,11 @@ try {
   // One page loop sends the messages one after the other; the other page notes arrivals.
   const sent = await sender.page.evaluate(
     async ([community, room, total]) => {
-      const harness = (window as unknown as { chatHarness: { sendTimed(c: string, r: string, t: string): Promise<{ id: string; sentAt: number }> } }).chatHarness;
+      const harness = (
+        window as unknown as {
+          chatHarness: { sendTimed(c: string, r: string, t: string): Promise<{ id: string; sentAt: number }> };
+        }
+      ).chatHarness;
       const results: { id: string; sentAt: number }[] = [];
       for (let i = 0; i < total; i++) results.push(await harness.sendTimed(community, room, `latency ${i}`));
       return results;
@@ -44,14 +56,20 @@ try {
     [communityId, roomId, count] as const,
   );
   await new Promise((resolve) => setTimeout(resolve, 1000));
-  const arrivals = await receiver.run<(number | null)[]>('arrivals', sent.map((message) => message.id));
+  const arrivals = await receiver.run<(number | null)[]>(
+    'arrivals',
+    sent.map((message) => message.id),
+  );
   const latencies = sent
     .map((message, i) => (arrivals[i] === null ? null : arrivals[i]! - message.sentAt))
     .filter((value): value is number => value !== null)
     .sort((a, b) => a - b);
-  const percentile = (p: number) => latencies[Math.min(latencies.length - 1, Math.ceil((p / 100) * latencies.length) - 1)]!;
+  const percentile = (p: number) =>
+    latencies[Math.min(latencies.length - 1, Math.ceil((p / 100) * latencies.length) - 1)]!;
   console.log(`messages sent: ${sent.length}, received: ${latencies.length}`);
-  console.log(`chat-latency p50_ms=${percentile(50).toFixed(2)} p99_ms=${percentile(99).toFixed(2)} (targets: p50 < 10, p99 < 40)`);
+  console.log(
+    `chat-latency p50_ms=${percentile(50).toFixed(2)} p99_ms=${percentile(99).toFixed(2)} (targets: p50 < 10, p99 < 40)`,
+  );
   if (latencies.length !== sent.length) process.exitCode = 1;
 } finally {
   await browser.close();

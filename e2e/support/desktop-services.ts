@@ -71,7 +71,16 @@ function fakeServicesPath(): string {
 /** Calls a D-Bus method with gdbus and returns its printed answer. */
 export async function busCall(dest: string, path: string, method: string, ...args: string[]): Promise<string> {
   const { stdout } = await run('gdbus', [
-    'call', '--session', '--dest', dest, '--object-path', path, '--method', method, '--', ...args,
+    'call',
+    '--session',
+    '--dest',
+    dest,
+    '--object-path',
+    path,
+    '--method',
+    method,
+    '--',
+    ...args,
   ]);
   return stdout;
 }

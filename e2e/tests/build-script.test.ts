@@ -1,7 +1,17 @@
 import { before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { appendFileSync, chmodSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  appendFileSync,
+  chmodSync,
+  copyFileSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  rmSync,
+  writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -54,9 +64,19 @@ describe('the build script', () => {
       ['a spec changed', () => appendFileSync(join(checkout, 'client/main.spec.ts'), '//\n'), 'local', false],
       ['a source changed', () => appendFileSync(join(checkout, 'client/main.ts'), '//\n'), 'local', true],
       ['a file was added', () => write(join(checkout, 'client/extra.ts'), 'export {};\n'), 'local', true],
-      ['the workspace configuration changed', () => write(join(checkout, 'client/angular.json'), '{"a":1}\n'), 'local', true],
+      [
+        'the workspace configuration changed',
+        () => write(join(checkout, 'client/angular.json'), '{"a":1}\n'),
+        'local',
+        true,
+      ],
       ['another configuration', () => {}, 'production', true],
-      ['the pinned Node.js changed', () => write(join(checkout, 'scripts/node-toolchain/package-lock.json'), '{"node": "25"}'), 'production', true],
+      [
+        'the pinned Node.js changed',
+        () => write(join(checkout, 'scripts/node-toolchain/package-lock.json'), '{"node": "25"}'),
+        'production',
+        true,
+      ],
       ['the output was removed', () => rmSync(join(checkout, 'build/client'), { recursive: true }), 'production', true],
       ['up to date again', () => {}, 'production', false],
     ];

@@ -31,7 +31,11 @@ async function createRoom(url: string, ownerToken: string, communityId: string, 
     body: JSON.stringify({ name, isActive: true, isAdminOnly: false, isFree: true, planIds: [] }),
   });
   assert.equal(created.status, 200, await created.clone().text());
-  const list = await getJson<{ rooms: { id: string; name: string }[] }>(url, `/community/${communityId}/chatrooms`, ownerToken);
+  const list = await getJson<{ rooms: { id: string; name: string }[] }>(
+    url,
+    `/community/${communityId}/chatrooms`,
+    ownerToken,
+  );
   const room = list.rooms.find((r) => r.name === name);
   assert.ok(room, 'the new room is listed');
   return room.id;
@@ -78,7 +82,11 @@ describe('ChatService against the local service', () => {
     }
     const sent = await ada.run<{ success: boolean; data: Message }>('send', communityId, roomId, 'Hello from Ada');
     assert.equal(sent.success, true);
-    const received = await grace.until<Message[]>('received', hasMessage(sent.data.id), 'the message on the other client');
+    const received = await grace.until<Message[]>(
+      'received',
+      hasMessage(sent.data.id),
+      'the message on the other client',
+    );
     const message = received.find((m) => m.id === sent.data.id)!;
     assert.deepEqual([message.content, message.chatRoomId], ['Hello from Ada', roomId]);
   });
@@ -159,10 +167,21 @@ describe('ChatService against the local service', () => {
     const roomId = await createRoom(service.url, owner.token, communityId, 'hub-bad-input');
     const ada = await signedInClient(browser, service, 'ada@example.com');
 
-    const tooLong = await ada.run<{ ok: boolean; status: number; message: string }>('trySend', communityId, roomId, 'x'.repeat(4001));
+    const tooLong = await ada.run<{ ok: boolean; status: number; message: string }>(
+      'trySend',
+      communityId,
+      roomId,
+      'x'.repeat(4001),
+    );
     assert.deepEqual([tooLong.ok, tooLong.status], [false, 400]);
     assert.match(tooLong.message, /too long/);
-    const upload = await ada.run<{ ok: boolean; status: number; message: string }>('tryUploadImage', communityId, roomId, 'not a picture', 'image/png');
+    const upload = await ada.run<{ ok: boolean; status: number; message: string }>(
+      'tryUploadImage',
+      communityId,
+      roomId,
+      'not a picture',
+      'image/png',
+    );
     assert.deepEqual([upload.ok, upload.status], [false, 400]);
     assert.ok(upload.message, 'the refusal says why');
     const stored = await ada.run<{ messages: Message[] }>('messages', communityId, roomId);
@@ -170,13 +189,22 @@ describe('ChatService against the local service', () => {
 
     // Someone outside the community may not join its room: the join is refused and logged,
     // and the room's messages never reach them.
-    const stranger = await registerAccount(service.url, { email: 'stranger@example.com', password: 'stranger-password-1' });
+    const stranger = await registerAccount(service.url, {
+      email: 'stranger@example.com',
+      password: 'stranger-password-1',
+    });
     const outsider = await ChatClient.open(browser, service.url);
-    await outsider.run('signIn', stranger.token, stranger.refreshToken, { id: 'unused', email: 'stranger@example.com' });
+    await outsider.run('signIn', stranger.token, stranger.refreshToken, {
+      id: 'unused',
+      email: 'stranger@example.com',
+    });
     await outsider.run('start');
     await outsider.run('joinRoom', roomId);
     const lines = await outsider.run<string[]>('lines');
-    assert.ok(lines.some((line) => line.startsWith('[SignalR] JoinRoom failed:')), lines.join('\n'));
+    assert.ok(
+      lines.some((line) => line.startsWith('[SignalR] JoinRoom failed:')),
+      lines.join('\n'),
+    );
     const sent = await ada.run<{ data: Message }>('send', communityId, roomId, 'members only');
     await new Promise((resolve) => setTimeout(resolve, 500));
     const received = await outsider.run<Message[]>('received');

@@ -24,11 +24,7 @@ describe('web client session in a browser', () => {
     closeClient = () => client.server.close();
     serviceUrl = (
       await startService({
-        args: [
-          ...accountServiceArgs(clientUrl, [clientUrl]),
-          '--access-token-seconds',
-          String(ACCESS_TOKEN_SECONDS),
-        ],
+        args: [...accountServiceArgs(clientUrl, [clientUrl]), '--access-token-seconds', String(ACCESS_TOKEN_SECONDS)],
       })
     ).url;
     ({ context, page } = await openBrowser(serviceUrl));

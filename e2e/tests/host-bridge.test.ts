@@ -63,7 +63,10 @@ describe('desktop host bridge', () => {
     assert.deepEqual(await invoke('app.name'), { ok: true, value: 'Cloverhub' });
     assert.deepEqual(await invoke('window.isMaximized'), { ok: true, value: false });
     assert.deepEqual(await invoke('deepLink.getCurrent'), { ok: true, value: null });
-    assert.deepEqual(await invoke('updater.check'), { ok: false, error: 'updates are not available yet in this edition' });
+    assert.deepEqual(await invoke('updater.check'), {
+      ok: false,
+      error: 'updates are not available yet in this edition',
+    });
     assert.deepEqual(await invoke('window.startDragging'), {
       ok: false,
       error: 'no pointer button is held down over the window',
@@ -97,21 +100,32 @@ describe('desktop host bridge', () => {
   });
 
   it('gives a frame of another origin no way to the host', async () => {
-    const report = await driver.executeAsyncScript<string>(`const done = arguments[arguments.length - 1];
+    const report = await driver.executeAsyncScript<string>(
+      `const done = arguments[arguments.length - 1];
       window.addEventListener('message', (e) => done(e.data), { once: true });
       const frame = document.createElement('iframe');
       frame.src = arguments[0] + '/frame';
-      document.body.appendChild(frame);`, foreignOrigin);
-    assert.deepEqual(JSON.parse(report), { marker: 'undefined', webkit: 'undefined', parent: 'blocked', answered: false });
+      document.body.appendChild(frame);`,
+      foreignOrigin,
+    );
+    assert.deepEqual(JSON.parse(report), {
+      marker: 'undefined',
+      webkit: 'undefined',
+      parent: 'blocked',
+      answered: false,
+    });
     assert.equal(await driver.executeScript('return document.visibilityState'), 'visible');
   });
 
   it('keeps the window on its origin and sends outside addresses to the default handler', async () => {
     await driver.executeScript(`location.href = arguments[0] + '/away';`, foreignOrigin);
     const link = `${foreignOrigin}/blank-target`;
-    await driver.executeScript(`const a = document.createElement('a');
+    await driver.executeScript(
+      `const a = document.createElement('a');
       a.href = arguments[0]; a.target = '_blank'; a.textContent = 'out';
-      document.body.appendChild(a); a.click();`, link);
+      document.body.appendChild(a); a.click();`,
+      link,
+    );
     assert.deepEqual(await invoke('shell.open', { url: 'mailto:help@cloverhub.test' }), { ok: true, value: null });
     await waitUntil(() => readFileSync(desktop.openedFile, 'utf8').split('\n').filter(Boolean).length >= 3);
     const opened = readFileSync(desktop.openedFile, 'utf8').split('\n').filter(Boolean).sort();
@@ -132,8 +146,12 @@ describe('desktop host bridge', () => {
     await driver.executeScript(`new Notification('New message', { body: 'Hello from the room' });`);
     const shown = await services.waitFor((e) => e.event === 'notify', seen);
     assert.deepEqual(shown, {
-      event: 'notify', app_name: 'Cloverhub', app_icon: 'com.cloverhub.desktop',
-      summary: 'New message', body: 'Hello from the room', image: true,
+      event: 'notify',
+      app_name: 'Cloverhub',
+      app_icon: 'com.cloverhub.desktop',
+      summary: 'New message',
+      body: 'Hello from the room',
+      image: true,
     });
   });
 

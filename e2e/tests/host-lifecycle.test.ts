@@ -46,7 +46,13 @@ describe('desktop host lifecycle with a tray host', () => {
     assert.deepEqual(labels, ['Open Cloverhub', '─'.repeat(12), 'Quit Cloverhub']);
     const enabled = [...layout.matchAll(/'enabled': <(true|false)>/g)].map((m) => m[1]);
     assert.deepEqual(enabled, ['true', 'false', 'true']);
-    const tooltip = await busCall(service, '/StatusNotifierItem', 'org.freedesktop.DBus.Properties.Get', ITEM, 'ToolTip');
+    const tooltip = await busCall(
+      service,
+      '/StatusNotifierItem',
+      'org.freedesktop.DBus.Properties.Get',
+      ITEM,
+      'ToolTip',
+    );
     assert.match(tooltip, /'Cloverhub'/);
     const menuPath = await busCall(service, '/StatusNotifierItem', 'org.freedesktop.DBus.Properties.Get', ITEM, 'Menu');
     assert.match(menuPath, /'\/MenuBar'/);

@@ -72,10 +72,14 @@ describe('desktop host and a frame of another origin', () => {
 
   // The frame floats above the page, where the pointer of a click can reach it.
   const addFrame = (id: string, path: string) =>
-    driver.executeScript(`const frame = document.createElement('iframe');
+    driver.executeScript(
+      `const frame = document.createElement('iframe');
       frame.id = arguments[0]; frame.src = arguments[1];
       frame.style = 'position: fixed; top: 100px; left: 100px; width: 300px; height: 100px; z-index: 100000';
-      document.body.appendChild(frame);`, id, origin + path);
+      document.body.appendChild(frame);`,
+      id,
+      origin + path,
+    );
 
   it('opens nothing outside on its own', async () => {
     await addFrame('hostile', '/frame');

@@ -199,13 +199,20 @@ describe('real-time hub', () => {
     });
     assert.equal(sent.status, 200);
     const message = await within(direct, 5000, 'a direct ReceiveMessage');
-    assert.deepEqual([message.communityId, message.chatRoomId, message.content], ['dm', conversation.conversationId, 'See you Monday']);
+    assert.deepEqual(
+      [message.communityId, message.chatRoomId, message.content],
+      ['dm', conversation.conversationId, 'See you Monday'],
+    );
 
     // Sam writes to the support inbox; the administrators' group hears the new count.
-    const engine = (await (await fetch(`${url}/api/community/analytical-engines`)).json()) as { community: { id: string } };
+    const engine = (await (await fetch(`${url}/api/community/analytical-engines`)).json()) as {
+      community: { id: string };
+    };
     await ada!.invoke('JoinInboxAdmin', engine.community.id);
     await assert.rejects(grace!.invoke('JoinInboxAdmin', engine.community.id), /access/);
-    const unread = new Promise<[string, number]>((resolve) => ada!.on('InboxAdminUnreadChanged', (id: string, count: number) => resolve([id, count])));
+    const unread = new Promise<[string, number]>((resolve) =>
+      ada!.on('InboxAdminUnreadChanged', (id: string, count: number) => resolve([id, count])),
+    );
     const asked = await fetch(`${url}/api/community/analytical-engines/inbox/my-thread/messages`, {
       method: 'POST',
       headers: auth(samToken),

@@ -46,7 +46,10 @@ async function runScriptOn(port: number): Promise<{ code: number | null; stdout:
 
 describe('the run script', () => {
   before(() => {
-    writeFileSync(fakeWindow, `#!/bin/sh\ncurl -sS --max-time 5 "http://127.0.0.1:$CLOVERHUB_PORT/health" >"${scratch}/window-saw-$CLOVERHUB_PORT"\n`);
+    writeFileSync(
+      fakeWindow,
+      `#!/bin/sh\ncurl -sS --max-time 5 "http://127.0.0.1:$CLOVERHUB_PORT/health" >"${scratch}/window-saw-$CLOVERHUB_PORT"\n`,
+    );
     chmodSync(fakeWindow, 0o755);
   });
 

@@ -39,7 +39,8 @@ int main() {
     }
     const cloverhub::AssetRecord* largest = nullptr;
     for (const auto& record : table.records()) {
-        if (record.path.ends_with(".js") && (!largest || record.original_size > largest->original_size)) largest = &record;
+        if (record.path.ends_with(".js") && (!largest || record.original_size > largest->original_size))
+            largest = &record;
     }
     if (largest) measure(table, std::string(largest->path));
     return 0;

@@ -46,11 +46,13 @@ function inLeaf(t, s) {
 // how wide one output pixel is in mark units: thin features are widened to it
 // so the stem and leaf gaps survive at favicon sizes.
 function mark(x, y, minW) {
-  const dx = x - CENTRE[0], dy = y - CENTRE[1];
+  const dx = x - CENTRE[0],
+    dy = y - CENTRE[1];
   // A gap between leaves of at least ~1px keeps four separate leaves legible.
   const gap = Math.max(0.018, minW * 0.9);
   for (const [c, sn] of LEAVES) {
-    const t = dx * c + dy * sn, s = -dx * sn + dy * c;
+    const t = dx * c + dy * sn,
+      s = -dx * sn + dy * c;
     // Shift each leaf outward by half the gap rather than eroding it, so
     // small renders keep their full leaf area.
     if (inLeaf(t - gap, s)) return s < 0 ? DEEP : GREEN;
@@ -58,10 +60,12 @@ function mark(x, y, minW) {
   const w = Math.max(0.05, minW * 1.3) / 2;
   // Leaves are pushed apart, so a small hub closes the hole where they meet.
   if (Math.hypot(dx, dy) <= gap * 1.4) return DEEP;
-  const px = x - STEM_PIVOT[0], py = y - STEM_PIVOT[1];
+  const px = x - STEM_PIVOT[0],
+    py = y - STEM_PIVOT[1];
   const ang = Math.atan2(py, px);
   if (ang >= 0 && ang <= STEM_END && Math.abs(Math.hypot(px, py) - STEM_R) <= w) return DEEP;
-  const ex = STEM_PIVOT[0] + STEM_R * Math.cos(STEM_END), ey = STEM_PIVOT[1] + STEM_R * Math.sin(STEM_END);
+  const ex = STEM_PIVOT[0] + STEM_R * Math.cos(STEM_END),
+    ey = STEM_PIVOT[1] + STEM_R * Math.sin(STEM_END);
   if (Math.hypot(x - ex, y - ey) <= w) return DEEP; // rounded tip
   return null;
 }
@@ -76,18 +80,28 @@ function inRoundRect(x, y, w, h, r) {
 // centred in the image. With `tile`, a dark rounded backdrop fills the image.
 function render({ width, height, markPx, tile }) {
   const rgba = Buffer.alloc(width * height * 4);
-  const ox = (width - markPx) / 2, oy = (height - markPx) / 2;
+  const ox = (width - markPx) / 2,
+    oy = (height - markPx) / 2;
   const radius = Math.min(width, height) * 0.225;
   const minW = 1 / markPx;
   for (let py = 0; py < height; py++) {
     for (let px = 0; px < width; px++) {
-      let r = 0, g = 0, b = 0, a = 0;
+      let r = 0,
+        g = 0,
+        b = 0,
+        a = 0;
       for (let sy = 0; sy < SAMPLES; sy++) {
         for (let sx = 0; sx < SAMPLES; sx++) {
-          const x = px + (sx + 0.5) / SAMPLES, y = py + (sy + 0.5) / SAMPLES;
+          const x = px + (sx + 0.5) / SAMPLES,
+            y = py + (sy + 0.5) / SAMPLES;
           let col = mark((x - ox) / markPx, (y - oy) / markPx, minW);
           if (!col && tile && inRoundRect(x, y, width, height, radius)) col = TILE;
-          if (col) { r += col[0]; g += col[1]; b += col[2]; a++; }
+          if (col) {
+            r += col[0];
+            g += col[1];
+            b += col[2];
+            a++;
+          }
         }
       }
       const i = (py * width + px) * 4;

@@ -63,8 +63,15 @@ TEST(AddressPolicy, ClassifiesNavigations) {
 
 TEST(DeepLinks, KeepsOnlyTheApplicationsOwnSchemeInOrder) {
     const std::vector<std::string> arguments{
-        "--automation", "cloverhub://app/notifications", "https://example.com", "CloverHub://app/community/7?tab=events",
-        "cloverhub-app://localhost/", "cloverhubx://app", "cloverhub:", "/home/user/file.txt", "cloverhub://a b",
+        "--automation",
+        "cloverhub://app/notifications",
+        "https://example.com",
+        "CloverHub://app/community/7?tab=events",
+        "cloverhub-app://localhost/",
+        "cloverhubx://app",
+        "cloverhub:",
+        "/home/user/file.txt",
+        "cloverhub://a b",
     };
     const std::vector<std::string> expected{"cloverhub://app/notifications", "CloverHub://app/community/7?tab=events",
                                             "cloverhub:"};

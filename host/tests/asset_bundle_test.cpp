@@ -25,9 +25,7 @@ struct BuiltTable {
     tools::Bundle bundle;
     std::vector<AssetRecord> records;
 
-    AssetTable table() const {
-        return AssetTable({records, bundle.seeds, {bundle.blob.data(), bundle.blob.size()}});
-    }
+    AssetTable table() const { return AssetTable({records, bundle.seeds, {bundle.blob.data(), bundle.blob.size()}}); }
 };
 
 BuiltTable build(const std::vector<std::pair<std::string, std::string>>& files) {
@@ -89,10 +87,13 @@ TEST(AssetTable, ServesEachFileWithTheTypeOfItsExtension) {
         const char* path;
         const char* type;
     } cases[] = {
-        {"/index.html", "text/html"},      {"/main-ABC123.js", "text/javascript"},
-        {"/styles-X.css", "text/css"},     {"/favicon.ico", "image/vnd.microsoft.icon"},
+        {"/index.html", "text/html"},
+        {"/main-ABC123.js", "text/javascript"},
+        {"/styles-X.css", "text/css"},
+        {"/favicon.ico", "image/vnd.microsoft.icon"},
         {"/manifest.webmanifest", "application/manifest+json"},
-        {"/media/inter.woff2", "font/woff2"}, {"/assets/Logo.PNG", "image/png"},
+        {"/media/inter.woff2", "font/woff2"},
+        {"/assets/Logo.PNG", "image/png"},
         {"/README", "application/octet-stream"},
     };
     for (const auto& c : cases) EXPECT_EQ(content_type_for(c.path), c.type) << c.path;

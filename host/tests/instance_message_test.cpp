@@ -13,8 +13,7 @@ TEST(InstanceMessage, RoundTripsDirectoryAndArguments) {
     const InstanceMessage messages[] = {
         {"/home/user", {}, ""},
         {"", {""}, "xdg-activation-token-1"},
-        {"/tmp/with space", {"cloverhub://app/notifications", std::string("nul\0inside", 10), "ünïcødé"},
-         "_TIME12345"},
+        {"/tmp/with space", {"cloverhub://app/notifications", std::string("nul\0inside", 10), "ünïcødé"}, "_TIME12345"},
     };
     for (const auto& message : messages) {
         const auto bytes = encode_instance_message(message);

@@ -35,15 +35,17 @@ protected:
             +[](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* parameters,
                 GDBusMethodInvocation* invocation, gpointer self) {
                 const char *summary = nullptr, *body = nullptr;
-                g_variant_get(parameters, "(&su&s&s&s^a&s@a{sv}i)", nullptr, nullptr, nullptr, &summary, &body,
-                              nullptr, nullptr, nullptr);
+                g_variant_get(parameters, "(&su&s&s&s^a&s@a{sv}i)", nullptr, nullptr, nullptr, &summary, &body, nullptr,
+                              nullptr, nullptr);
                 static_cast<NotificationService*>(self)->shown_ = Shown{summary, body};
                 g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", 1u));
             },
-            nullptr, nullptr, {}};
-        const guint registered = g_dbus_connection_register_object(service_.get(), "/org/freedesktop/Notifications",
-                                                                   info->interfaces[0], &vtable, this, nullptr,
-                                                                   out_error(error));
+            nullptr,
+            nullptr,
+            {}};
+        const guint registered =
+            g_dbus_connection_register_object(service_.get(), "/org/freedesktop/Notifications", info->interfaces[0],
+                                              &vtable, this, nullptr, out_error(error));
         ASSERT_NE(registered, 0u) << error->message;
         GVariantPtr reply(g_dbus_connection_call_sync(service_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                       "org.freedesktop.DBus", "RequestName",

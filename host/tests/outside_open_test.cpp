@@ -35,10 +35,12 @@ TEST(OutsideOpen, OnlyTheMainFrameOrAUserClickSendsAnAddressOutside) {
     };
     for (const auto& c : cases) {
         const auto opened = outside_address({c.address, c.main_frame, c.user_gesture});
-        const std::string label = std::string(c.address) + (c.main_frame ? " main" : " frame") +
-                                  (c.user_gesture ? " click" : " no click");
-        if (c.opened) EXPECT_EQ(opened ? *opened : "refused: " + opened.error(), c.opened) << label;
-        else EXPECT_FALSE(opened.has_value()) << label << " -> " << *opened;
+        const std::string label =
+            std::string(c.address) + (c.main_frame ? " main" : " frame") + (c.user_gesture ? " click" : " no click");
+        if (c.opened)
+            EXPECT_EQ(opened ? *opened : "refused: " + opened.error(), c.opened) << label;
+        else
+            EXPECT_FALSE(opened.has_value()) << label << " -> " << *opened;
     }
 }
 

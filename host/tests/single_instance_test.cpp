@@ -131,8 +131,10 @@ TEST_F(SingleInstance, RacingLaunchesLeaveExactlyOneFirst) {
         for (int i = 0; i < kLaunches; ++i) {
             launches.emplace_back([&, i] {
                 auto claim = claim_single_instance(folder_, {"/", {"launch-" + std::to_string(i)}});
-                if (claim) claims[i] = std::move(*claim);
-                else errors[i] = claim.error();
+                if (claim)
+                    claims[i] = std::move(*claim);
+                else
+                    errors[i] = claim.error();
             });
         }
     }

@@ -47,9 +47,7 @@ public:
     }
 };
 
-std::expected<HostContext, std::string> empty_context() {
-    return HostContext{AssetTable({}), {}, {}};
-}
+std::expected<HostContext, std::string> empty_context() { return HostContext{AssetTable({}), {}, {}}; }
 
 TEST(Startup, RunsTheStagesInOrderAndReportsEachFailure) {
     const struct {
@@ -61,23 +59,77 @@ TEST(Startup, RunsTheStagesInOrderAndReportsEachFailure) {
         std::vector<std::string> calls;
         std::string message;
     } cases[] = {
-        {"success", empty_context, InstanceRole::First, "", "", "", "", 0,
-         {"instance", "build", "run", "window", "hook"}, ""},
+        {"success",
+         empty_context,
+         InstanceRole::First,
+         "",
+         "",
+         "",
+         "",
+         0,
+         {"instance", "build", "run", "window", "hook"},
+         ""},
         {"handed over", empty_context, InstanceRole::HandedOver, "", "", "", "", 0, {"instance"}, ""},
-        {"single instance fails", empty_context, InstanceRole::First, "folder is not private", "", "", "",
-         kFatalExitStatus, {"instance"}, "error while running Cloverhub desktop: folder is not private\n"},
-        {"context fails", [] { return std::expected<HostContext, std::string>(std::unexpected("no assets")); },
-         InstanceRole::First, "", "", "", "", kFatalExitStatus, {"instance"},
+        {"single instance fails",
+         empty_context,
+         InstanceRole::First,
+         "folder is not private",
+         "",
+         "",
+         "",
+         kFatalExitStatus,
+         {"instance"},
+         "error while running Cloverhub desktop: folder is not private\n"},
+        {"context fails",
+         [] { return std::expected<HostContext, std::string>(std::unexpected("no assets")); },
+         InstanceRole::First,
+         "",
+         "",
+         "",
+         "",
+         kFatalExitStatus,
+         {"instance"},
          "failed to build the Cloverhub desktop context: no assets\n"},
-        {"context throws", []() -> std::expected<HostContext, std::string> { throw std::runtime_error("boom"); },
-         InstanceRole::First, "", "", "", "", kFatalExitStatus, {"instance"},
+        {"context throws",
+         []() -> std::expected<HostContext, std::string> { throw std::runtime_error("boom"); },
+         InstanceRole::First,
+         "",
+         "",
+         "",
+         "",
+         kFatalExitStatus,
+         {"instance"},
          "failed to build the Cloverhub desktop context: context construction threw: boom\n"},
-        {"build fails", empty_context, InstanceRole::First, "", "cannot open display", "", "", kFatalExitStatus,
-         {"instance", "build"}, "error while running Cloverhub desktop: cannot open display\n"},
-        {"window fails", empty_context, InstanceRole::First, "", "", "no web view", "", kFatalExitStatus,
-         {"instance", "build", "run", "window"}, "Failed to setup app: no web view\n"},
-        {"hook fails", empty_context, InstanceRole::First, "", "", "", "main window not found", kFatalExitStatus,
-         {"instance", "build", "run", "window", "hook"}, "Failed to setup app: main window not found\n"},
+        {"build fails",
+         empty_context,
+         InstanceRole::First,
+         "",
+         "cannot open display",
+         "",
+         "",
+         kFatalExitStatus,
+         {"instance", "build"},
+         "error while running Cloverhub desktop: cannot open display\n"},
+        {"window fails",
+         empty_context,
+         InstanceRole::First,
+         "",
+         "",
+         "no web view",
+         "",
+         kFatalExitStatus,
+         {"instance", "build", "run", "window"},
+         "Failed to setup app: no web view\n"},
+        {"hook fails",
+         empty_context,
+         InstanceRole::First,
+         "",
+         "",
+         "",
+         "main window not found",
+         kFatalExitStatus,
+         {"instance", "build", "run", "window", "hook"},
+         "Failed to setup app: main window not found\n"},
     };
     for (const auto& c : cases) {
         FakePlatform platform;
@@ -119,8 +171,8 @@ TEST(Startup, WithoutADisplayTheHostEndsWithTheFatalStatus) {
     // and handed the launch.
     std::string runtime = "/tmp/cloverhub-startup-test-XXXXXX";
     ASSERT_NE(mkdtemp(runtime.data()), nullptr);
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + runtime + " " +
-                                HOST_EXECUTABLE + " 2>&1 >/dev/null";
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + runtime + " " + HOST_EXECUTABLE + " 2>&1 >/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

@@ -55,8 +55,7 @@ std::expected<std::vector<std::uint32_t>, std::string> place(std::vector<BundleR
     for (std::size_t i = 0; i < records.size(); ++i) buckets[asset_hash(records[i].path, 0) % size].push_back(i);
     std::vector<std::uint32_t> order(size);
     for (std::uint32_t i = 0; i < size; ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](auto a, auto b) { return buckets[a].size() > buckets[b].size(); });
+    std::stable_sort(order.begin(), order.end(), [&](auto a, auto b) { return buckets[a].size() > buckets[b].size(); });
 
     std::vector<std::uint32_t> seeds(size, 0);
     std::vector<std::int64_t> slot_of(size, -1);
@@ -76,7 +75,8 @@ std::expected<std::vector<std::uint32_t>, std::string> place(std::vector<BundleR
             }
             if (!placed) continue;
             seeds[bucket] = seed;
-            for (std::size_t k = 0; k < slots.size(); ++k) slot_of[slots[k]] = static_cast<std::int64_t>(buckets[bucket][k]);
+            for (std::size_t k = 0; k < slots.size(); ++k)
+                slot_of[slots[k]] = static_cast<std::int64_t>(buckets[bucket][k]);
         }
         if (!placed) return std::unexpected("no perfect hash found for the asset paths");
     }

@@ -53,7 +53,8 @@ std::expected<std::vector<SourceFile>, std::string> collect_files(const std::fil
 std::expected<Bundle, std::string> build_bundle(std::vector<SourceFile> files, int quality);
 
 /// Decodes a PNG into RGBA, checks its size and appends the pixels to the blob.
-std::expected<BundleImage, std::string> append_png(Bundle& bundle, const std::filesystem::path& png, int width, int height);
+std::expected<BundleImage, std::string> append_png(Bundle& bundle, const std::filesystem::path& png, int width,
+                                                   int height);
 
 /// C++ source that defines the embedded-asset functions over the bundle.
 std::string render_source(const Bundle& bundle, const BundleImage& window_icon, const BundleImage& tray_icon);

@@ -41,11 +41,16 @@ int main(int argc, char** argv) {
     std::filesystem::path input, out_dir, window_icon, tray_icon;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
-        if (flag == "--input") input = argv[i + 1];
-        else if (flag == "--out-dir") out_dir = argv[i + 1];
-        else if (flag == "--window-icon") window_icon = argv[i + 1];
-        else if (flag == "--tray-icon") tray_icon = argv[i + 1];
-        else return usage();
+        if (flag == "--input")
+            input = argv[i + 1];
+        else if (flag == "--out-dir")
+            out_dir = argv[i + 1];
+        else if (flag == "--window-icon")
+            window_icon = argv[i + 1];
+        else if (flag == "--tray-icon")
+            tray_icon = argv[i + 1];
+        else
+            return usage();
     }
     if (argc % 2 == 0 || input.empty() || out_dir.empty() || window_icon.empty() || tray_icon.empty()) return usage();
 
@@ -70,8 +75,7 @@ int main(int argc, char** argv) {
     const std::string blob(reinterpret_cast<const char*>(bundle->blob.data()), bundle->blob.size());
     if (!write_if_changed(blob_path, blob) ||
         !write_if_changed(out_dir / "assets_blob.S", cloverhub::tools::render_blob_assembly(blob_path)) ||
-        !write_if_changed(out_dir / "assets_index.cpp",
-                          cloverhub::tools::render_source(*bundle, *window, *tray))) {
+        !write_if_changed(out_dir / "assets_index.cpp", cloverhub::tools::render_source(*bundle, *window, *tray))) {
         return fail("cannot write to " + out_dir.string());
     }
     std::printf("embed_assets: %zu files, %zu distinct, %zu bytes compressed, %zu scripts\n", count,

@@ -27,8 +27,16 @@ async function probe(url: string): Promise<number> {
 
 const demo = await startDemoService(service);
 try {
-  const signIns = runWrk(['-t1', `-c${logins}`, `-d${seconds}s`, '--timeout', '30s', '-s', loginScript,
-    `${demo.url}/api/auth/login`]);
+  const signIns = runWrk([
+    '-t1',
+    `-c${logins}`,
+    `-d${seconds}s`,
+    '--timeout',
+    '30s',
+    '-s',
+    loginScript,
+    `${demo.url}/api/auth/login`,
+  ]);
   await sleep(settleMs);
   const probes: Promise<number>[] = [];
   const stopAt = performance.now() + seconds * 1000 - 2 * settleMs;

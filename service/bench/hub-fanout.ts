@@ -40,7 +40,12 @@ async function connectClient(world: BenchWorld, member: Member, deliver: (conten
     socket.addEventListener('message', (event) => {
       for (const record of String(event.data).split(RS)) {
         if (!record) continue;
-        const message = JSON.parse(record) as { type?: number; target?: string; arguments?: { content: string }[]; error?: string };
+        const message = JSON.parse(record) as {
+          type?: number;
+          target?: string;
+          arguments?: { content: string }[];
+          error?: string;
+        };
         if (message.type === undefined && !joined) {
           socket.send(JSON.stringify({ type: 1, invocationId: '1', target: 'JoinRoom', arguments: [world.room] }) + RS);
         } else if (message.type === 3 && !joined) {
@@ -75,7 +80,9 @@ try {
     if (pending.remaining === 0) pending.done();
   };
   for (let first = 0; first < clientCount; first += connectBatch) {
-    const batch = world.members.slice(first, first + connectBatch).map((member) => connectClient(world, member, deliver));
+    const batch = world.members
+      .slice(first, first + connectBatch)
+      .map((member) => connectClient(world, member, deliver));
     clients.push(...(await Promise.all(batch)));
   }
   for (let index = 0; index < messageCount; index += 1) {

@@ -67,7 +67,9 @@ async function slowReader(world: BenchWorld, member: Member): Promise<Socket> {
       if (!before.includes('\r\n\r\n') && seen.includes('\r\n\r\n')) {
         if (!seen.startsWith('HTTP/1.1 101')) return fail(new Error(`upgrade refused: ${seen.split('\r\n')[0]}`));
         socket.write(clientFrame(JSON.stringify({ protocol: 'json', version: 1 }) + RS));
-        socket.write(clientFrame(JSON.stringify({ type: 1, invocationId: '1', target: 'JoinRoom', arguments: [world.room] }) + RS));
+        socket.write(
+          clientFrame(JSON.stringify({ type: 1, invocationId: '1', target: 'JoinRoom', arguments: [world.room] }) + RS),
+        );
       }
       if (seen.includes('"invocationId":"1"')) {
         socket.removeAllListeners('data');

@@ -10,7 +10,7 @@ namespace cloverhub {
 ///
 /// Headers, bodies and query strings are left out on purpose, because they
 /// carry tokens and passwords.
-[[nodiscard]] std::string access_log_line(std::string_view method, std::string_view target,
-                                          unsigned status, std::chrono::nanoseconds elapsed);
+[[nodiscard]] std::string access_log_line(std::string_view method, std::string_view target, unsigned status,
+                                          std::chrono::nanoseconds elapsed);
 
 }  // namespace cloverhub

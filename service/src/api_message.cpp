@@ -12,8 +12,7 @@ char ascii_lower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::optional<std::string_view> find_header(const std::vector<header_field>& headers,
-                                            std::string_view name)
+std::optional<std::string_view> find_header(const std::vector<header_field>& headers, std::string_view name)
 {
     const auto it = std::ranges::find_if(
         headers, [name](const header_field& field) { return header_name_equals(field.first, name); });

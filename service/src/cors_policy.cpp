@@ -25,15 +25,14 @@ bool is_token_char(char c)
 bool is_header_name_list(std::string_view value)
 {
     const bool has_name = std::ranges::any_of(value, is_token_char);
-    const bool only_list_chars = std::ranges::all_of(
-        value, [](char c) { return is_token_char(c) || c == ',' || c == ' ' || c == '\t'; });
+    const bool only_list_chars =
+        std::ranges::all_of(value, [](char c) { return is_token_char(c) || c == ',' || c == ' ' || c == '\t'; });
     return has_name && only_list_chars;
 }
 
 }  // namespace
 
-cors_policy::cors_policy(std::vector<std::string> allowed_origins)
-    : allowed_origins_(std::move(allowed_origins))
+cors_policy::cors_policy(std::vector<std::string> allowed_origins) : allowed_origins_(std::move(allowed_origins))
 {
 }
 
@@ -58,12 +57,10 @@ api_response cors_policy::preflight(const api_request& request, std::string_view
     decorate(response, origin);
     response.set_header("Access-Control-Allow-Methods", std::string{allowed_methods});
     const auto requested = request.header("Access-Control-Request-Headers");
-    response.set_header("Access-Control-Allow-Headers",
-                        std::string{requested && is_header_name_list(*requested)
-                                        ? *requested
-                                        : default_allowed_headers});
-    response.set_header("Access-Control-Max-Age",
-                        std::to_string(limits::cors_preflight_max_age.count()));
+    response.set_header(
+        "Access-Control-Allow-Headers",
+        std::string{requested && is_header_name_list(*requested) ? *requested : default_allowed_headers});
+    response.set_header("Access-Control-Max-Age", std::to_string(limits::cors_preflight_max_age.count()));
     return response;
 }
 

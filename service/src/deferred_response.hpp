@@ -34,9 +34,7 @@ template <class Work, class Finish>
     // the I/O thread orders the hand-over, so the slot needs no lock of its own.
     auto slot = std::make_shared<std::optional<result>>();
     return {[slot, work = std::move(work)]() mutable { slot->emplace(work()); },
-            [slot, finish = std::move(finish)]() mutable -> api_response {
-                return finish(std::move(**slot));
-            }};
+            [slot, finish = std::move(finish)]() mutable -> api_response { return finish(std::move(**slot)); }};
 }
 
 }  // namespace cloverhub

@@ -90,8 +90,13 @@ void seed_demo_conversations(service_context& context)
         std::string general;
         for (const auto& room : demo_rooms) {
             const auto id = rooms.create(community.id,
-                                         {std::string{room.name}, std::string{room.description}, std::nullopt, true,
-                                          room.admin_only, room.free, {}},
+                                         {std::string{room.name},
+                                          std::string{room.description},
+                                          std::nullopt,
+                                          true,
+                                          room.admin_only,
+                                          room.free,
+                                          {}},
                                          now);
             if (general.empty()) general = id;
         }
@@ -106,9 +111,10 @@ void seed_demo_conversations(service_context& context)
 
     // A group with a room for paid members shows the plan lock to free members.
     const auto group = rooms.create_group(engines->id, "Learning", now);
-    rooms.create(engines->id, {"study-group", "Weekly study sessions for paid members.", group, true, false, false,
-                               {"demo-plan-supporter"}},
-                 now);
+    rooms.create(
+        engines->id,
+        {"study-group", "Weekly study sessions for paid members.", group, true, false, false, {"demo-plan-supporter"}},
+        now);
     const auto welcome = messages.page(store::channel_kind::room, engines_general, std::nullopt, 1, false);
     if (!welcome.messages.empty()) {
         messages.toggle_reaction(welcome.messages.front().id, ids[2], "👍", now);
@@ -116,25 +122,28 @@ void seed_demo_conversations(service_context& context)
     }
 
     // A mention of Ada by Grace, with its notification.
-    auto mentioning = plain(store::channel_kind::room, engines_general, ids[1],
-                            "@Ada Lovelace could you pin the course link?");
+    auto mentioning =
+        plain(store::channel_kind::room, engines_general, ids[1], "@Ada Lovelace could you pin the course link?");
     mentioning.mentioned_user_ids = {ids[0]};
     const auto mention = messages.insert(mentioning, now - 20 * minute_ms);
     store::notification_store notifications{context.db()};
-    notifications.add(ids[0], {"mention", "@Mentioned in #general", "Grace Hopper: @Ada Lovelace could you pin the course link?",
-                               std::nullopt, "#eb459e", "GH", engines_general, engines->id, mention.id},
-                      now - 20 * minute_ms);
+    notifications.add(
+        ids[0],
+        {"mention", "@Mentioned in #general", "Grace Hopper: @Ada Lovelace could you pin the course link?",
+         std::nullopt, "#eb459e", "GH", engines_general, engines->id, mention.id},
+        now - 20 * minute_ms);
 
     // A direct conversation between Sam and Ada.
     const auto conversation = store::dm_store{context.db()}.find_or_create(ids[2], ids[0], now - 60 * minute_ms);
-    messages.insert(plain(store::channel_kind::dm, conversation.id, ids[2],
-                          "Hi Ada, thanks for the course. Is chapter 3 out yet?"),
-                    now - 30 * minute_ms);
+    messages.insert(
+        plain(store::channel_kind::dm, conversation.id, ids[2], "Hi Ada, thanks for the course. Is chapter 3 out yet?"),
+        now - 30 * minute_ms);
     const auto answer = messages.insert(
         plain(store::channel_kind::dm, conversation.id, ids[0], "Next Monday! I'll post in #announcements when it is."),
         now - 25 * minute_ms);
-    notifications.add(ids[2], {"dm", "Ada Lovelace", std::string{"Next Monday! I'll post in #announcements when it is."},
-                               std::nullopt, "#5865f2", "AL", conversation.id, std::nullopt, answer.id},
+    notifications.add(ids[2],
+                      {"dm", "Ada Lovelace", std::string{"Next Monday! I'll post in #announcements when it is."},
+                       std::nullopt, "#5865f2", "AL", conversation.id, std::nullopt, answer.id},
                       now - 25 * minute_ms);
 
     // Sam's support thread with the Analytical Engines administrators.

@@ -87,8 +87,8 @@ void seed_demo_world(service_context& context)
     }
     for (const auto& community : demo_communities) {
         const auto created = store::community_store{context.db()}.create(
-            {std::string{community.name}, std::string{community.description},
-             std::string{community.category}, ids[community.owner]},
+            {std::string{community.name}, std::string{community.description}, std::string{community.category},
+             ids[community.owner]},
             now);
         store::community_update look;
         look.texts.emplace("bannerColor", std::string{community.banner_color});

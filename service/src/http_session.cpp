@@ -40,8 +40,7 @@ bool is_http_error(const beast::error_code& error)
 
 }  // namespace
 
-http_session::http_session(boost::asio::ip::tcp::socket&& socket,
-                           std::shared_ptr<shared_state> state)
+http_session::http_session(boost::asio::ip::tcp::socket&& socket, std::shared_ptr<shared_state> state)
     : stream_(std::move(socket)), state_(std::move(state))
 {
     state_->join(*this);
@@ -80,8 +79,7 @@ void http_session::close_now()
 bool http_session::has_partial_request()
 {
     beast::error_code ignored;
-    return (parser_ && parser_->got_some()) || buffer_.size() > 0 ||
-           stream_.socket().available(ignored) > 0;
+    return (parser_ && parser_->got_some()) || buffer_.size() > 0 || stream_.socket().available(ignored) > 0;
 }
 
 void http_session::do_read()
@@ -97,9 +95,8 @@ void http_session::do_read()
     parser_->header_limit(static_cast<std::uint32_t>(limits::request_header_limit));
     phase_ = phase::reading;
     stream_.expires_after(limits::request_read_timeout);
-    http::async_read_header(
-        stream_, buffer_, *parser_,
-        beast::bind_front_handler(&http_session::on_header, shared_from_this()));
+    http::async_read_header(stream_, buffer_, *parser_,
+                            beast::bind_front_handler(&http_session::on_header, shared_from_this()));
 }
 
 void http_session::on_header(beast::error_code error, std::size_t)
@@ -117,8 +114,7 @@ void http_session::on_header(beast::error_code error, std::size_t)
     }
     // Bodies without a length (chunked) are counted against the limit as they arrive.
     parser_->body_limit(limit);
-    http::async_read(stream_, buffer_, *parser_,
-                     beast::bind_front_handler(&http_session::on_read, shared_from_this()));
+    http::async_read(stream_, buffer_, *parser_, beast::bind_front_handler(&http_session::on_read, shared_from_this()));
 }
 
 void http_session::on_read(beast::error_code error, std::size_t)
@@ -144,8 +140,8 @@ void http_session::on_read(beast::error_code error, std::size_t)
         if (!refusal) {
             // The WebSocket session owns the connection now; this object must not touch it.
             phase_ = phase::closed;
-            state_->log(access_log_line(request.method, request.target, 101,
-                                        std::chrono::steady_clock::now() - started_));
+            state_->log(
+                access_log_line(request.method, request.target, 101, std::chrono::steady_clock::now() - started_));
             return;
         }
         // A browser does not show why an upgrade failed, so the refusal needs no CORS headers.
@@ -161,13 +157,12 @@ void http_session::on_read(beast::error_code error, std::size_t)
     send(request, std::move(std::get<api_response>(result)), message.version(), keep_alive);
 }
 
-void http_session::answer_later(api_request request, deferred_response deferred, unsigned version,
-                                bool keep_alive)
+void http_session::answer_later(api_request request, deferred_response deferred, unsigned version, bool keep_alive)
 {
     phase_ = phase::answering;
     auto io = stream_.get_executor();
-    state_->workers().run([self = shared_from_this(), io, deferred = std::move(deferred),
-                           request = std::move(request), version, keep_alive]() mutable {
+    state_->workers().run([self = shared_from_this(), io, deferred = std::move(deferred), request = std::move(request),
+                           version, keep_alive]() mutable {
         deferred.work();
         // Everything moves into the posted callback, so the connection is released on the I/O
         // thread whatever happens to it meanwhile.
@@ -184,8 +179,8 @@ void http_session::answer_later(api_request request, deferred_response deferred,
 
 void http_session::reject_unreadable(beast::error_code error)
 {
-    if (phase_ == phase::closed || error == http::error::end_of_stream ||
-        error == http::error::partial_message || !is_http_error(error)) {
+    if (phase_ == phase::closed || error == http::error::end_of_stream || error == http::error::partial_message ||
+        !is_http_error(error)) {
         // The peer left, the read timed out or we closed the socket ourselves:
         // there is nobody to answer.
         do_close();
@@ -207,12 +202,11 @@ void http_session::reject_unreadable(beast::error_code error)
     const auto request = header_known ? to_api_request(parser_->get()) : api_request{};
     // After a framing error the rest of the stream cannot be trusted, so the
     // connection is closed once the error is sent.
-    send(request, state_->handler().reject(request, status, message),
-         header_known ? parser_->get().version() : 11, false);
+    send(request, state_->handler().reject(request, status, message), header_known ? parser_->get().version() : 11,
+         false);
 }
 
-void http_session::send(const api_request& request, api_response response, unsigned version,
-                        bool keep_alive)
+void http_session::send(const api_request& request, api_response response, unsigned version, bool keep_alive)
 {
     log_method_ = request.method;
     log_target_ = request.target;
@@ -236,14 +230,13 @@ void http_session::send(const api_request& request, api_response response, unsig
     phase_ = phase::writing;
     stream_.expires_after(limits::response_write_timeout);
     http::async_write(stream_, response_,
-                      beast::bind_front_handler(&http_session::on_write, shared_from_this(),
-                                                keep_alive));
+                      beast::bind_front_handler(&http_session::on_write, shared_from_this(), keep_alive));
 }
 
 void http_session::on_write(bool keep_alive, beast::error_code error, std::size_t)
 {
-    state_->log(access_log_line(log_method_, log_target_, response_.result_int(),
-                                std::chrono::steady_clock::now() - started_));
+    state_->log(
+        access_log_line(log_method_, log_target_, response_.result_int(), std::chrono::steady_clock::now() - started_));
     if (error || !keep_alive || phase_ == phase::closed) {
         do_close();
         return;

@@ -44,10 +44,8 @@ private:
     void on_header(boost::beast::error_code error, std::size_t bytes);
     void on_read(boost::beast::error_code error, std::size_t bytes);
     void reject_unreadable(boost::beast::error_code error);
-    void answer_later(api_request request, deferred_response deferred, unsigned version,
-                      bool keep_alive);
-    void send(const api_request& request, api_response response, unsigned version,
-              bool keep_alive);
+    void answer_later(api_request request, deferred_response deferred, unsigned version, bool keep_alive);
+    void send(const api_request& request, api_response response, unsigned version, bool keep_alive);
     void on_write(bool keep_alive, boost::beast::error_code error, std::size_t bytes);
     void do_close();
     [[nodiscard]] bool has_partial_request();

@@ -9,8 +9,7 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 listener::listener(asio::io_context& io_context, std::shared_ptr<shared_state> state)
-    : acceptor_(io_context), retry_timer_(io_context),
-      state_(std::move(state))
+    : acceptor_(io_context), retry_timer_(io_context), state_(std::move(state))
 {
 }
 
@@ -18,8 +17,8 @@ std::expected<tcp::endpoint, std::string> listener::open(const tcp::endpoint& en
 {
     boost::system::error_code error;
     const auto fail = [&](std::string_view step) {
-        return std::unexpected{"cannot " + std::string{step} + " " + endpoint.address().to_string() +
-                               ":" + std::to_string(endpoint.port()) + ": " + error.message()};
+        return std::unexpected{"cannot " + std::string{step} + " " + endpoint.address().to_string() + ":" +
+                               std::to_string(endpoint.port()) + ": " + error.message()};
     };
     acceptor_.open(endpoint.protocol(), error);
     if (error) {
@@ -68,10 +67,9 @@ void listener::do_accept()
 {
     // Accepted sockets share the acceptor's executor rather than a strand,
     // because the service runs its io_context on a single thread.
-    acceptor_.async_accept(
-        [self = shared_from_this()](boost::system::error_code error, tcp::socket socket) {
-            self->on_accept(error, std::move(socket));
-        });
+    acceptor_.async_accept([self = shared_from_this()](boost::system::error_code error, tcp::socket socket) {
+        self->on_accept(error, std::move(socket));
+    });
 }
 
 void listener::on_accept(boost::system::error_code error, tcp::socket socket)

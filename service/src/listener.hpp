@@ -20,8 +20,8 @@ public:
     listener(boost::asio::io_context& io_context, std::shared_ptr<shared_state> state);
 
     /// Binds and listens; returns the bound endpoint, whose port is the real one when 0 was asked for.
-    [[nodiscard]] std::expected<boost::asio::ip::tcp::endpoint, std::string>
-    open(const boost::asio::ip::tcp::endpoint& endpoint);
+    [[nodiscard]] std::expected<boost::asio::ip::tcp::endpoint, std::string> open(
+        const boost::asio::ip::tcp::endpoint& endpoint);
 
     /// Starts accepting connections.
     void run();

@@ -17,14 +17,12 @@ public:
     virtual ~realtime_events() = default;
 
     /// Sends an event to every connection of one user.
-    virtual void to_user(std::string_view user_id, std::string_view event,
-                         const nlohmann::json& arguments) = 0;
+    virtual void to_user(std::string_view user_id, std::string_view event, const nlohmann::json& arguments) = 0;
 
     /// Sends an event to every connection that joined a group, such as a room or a community.
     /// Groups are named "community:<id>", "room:<id>", "dm:<id>", "inbox-thread:<id>" and
     /// "inbox-admin:<id>" (see hub::group_name).
-    virtual void to_group(std::string_view group, std::string_view event,
-                          const nlohmann::json& arguments) = 0;
+    virtual void to_group(std::string_view group, std::string_view event, const nlohmann::json& arguments) = 0;
 
     /// Sends an event once to every connection that is in one of the groups or belongs to one of
     /// the users, so that a client reached both ways still receives it a single time.

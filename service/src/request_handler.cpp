@@ -26,8 +26,7 @@ std::string allow_header(const std::vector<std::string>& methods)
 
 // A throwing handler must cost one request, not the whole service.
 template <class Produce>
-auto answer_safely(std::string_view method, std::string_view path, Produce&& produce)
-    -> decltype(produce())
+auto answer_safely(std::string_view method, std::string_view path, Produce&& produce) -> decltype(produce())
 {
     try {
         return produce();
@@ -35,16 +34,14 @@ auto answer_safely(std::string_view method, std::string_view path, Produce&& pro
         return error_response(refusal.status(), refusal.message());
     } catch (const std::exception& error) {
         // The operator sees what went wrong; the client learns nothing of the internals.
-        std::cerr << "internal error in " << method << ' ' << path << ": " << error.what()
-                  << std::endl;
+        std::cerr << "internal error in " << method << ' ' << path << ": " << error.what() << std::endl;
         return error_response(500, "Internal server error");
     }
 }
 
 }  // namespace
 
-request_handler::request_handler(router routes, cors_policy cors)
-    : routes_(std::move(routes)), cors_(std::move(cors))
+request_handler::request_handler(router routes, cors_policy cors) : routes_(std::move(routes)), cors_(std::move(cors))
 {
 }
 
@@ -86,8 +83,7 @@ std::size_t request_handler::largest_body_limit() const
     return routes_.largest_body_limit();
 }
 
-api_response request_handler::reject(const api_request& request, unsigned status,
-                                     std::string_view message) const
+api_response request_handler::reject(const api_request& request, unsigned status, std::string_view message) const
 {
     auto response = error_response(status, message);
     apply_cors(request.header("Origin"), response);
@@ -103,8 +99,7 @@ route_result request_handler::route(const api_request& request) const
         });
     }
     if (const auto* refused = std::get_if<router::method_not_allowed>(&match)) {
-        auto response = request.method == "OPTIONS" ? empty_response(204)
-                                                    : error_response(405, "Method not allowed");
+        auto response = request.method == "OPTIONS" ? empty_response(204) : error_response(405, "Method not allowed");
         response.set_header("Allow", allow_header(refused->allowed_methods));
         return response;
     }
@@ -125,8 +120,7 @@ deferred_response request_handler::guard(const api_request& request, deferred_re
                 }
             },
             [this, failure, finish = std::move(deferred.finish), method = request.method,
-             path = std::string{request.path()},
-             origin = origin ? std::optional<std::string>{*origin} : std::nullopt] {
+             path = std::string{request.path()}, origin = origin ? std::optional<std::string>{*origin} : std::nullopt] {
                 auto response = answer_safely(method, path, [&] {
                     if (*failure) {
                         std::rethrow_exception(*failure);

@@ -35,8 +35,7 @@ public:
     [[nodiscard]] std::size_t largest_body_limit() const;
 
     /// Answers a request refused before routing (e.g. 413), keeping the CORS headers so a browser can read why.
-    [[nodiscard]] api_response reject(const api_request& request, unsigned status,
-                                      std::string_view message) const;
+    [[nodiscard]] api_response reject(const api_request& request, unsigned status, std::string_view message) const;
 
 private:
     route_result route(const api_request& request) const;

@@ -68,8 +68,7 @@ bool same_paths(const std::vector<std::string>& left, const std::vector<std::str
 
 }  // namespace
 
-void router::add(std::string method, std::string_view pattern, route_handler handler,
-                 std::size_t body_limit)
+void router::add(std::string method, std::string_view pattern, route_handler handler, std::size_t body_limit)
 {
     if (method.empty() || !pattern.starts_with('/')) {
         throw std::invalid_argument("route needs a method and a pattern starting with '/'");
@@ -82,17 +81,15 @@ void router::add(std::string method, std::string_view pattern, route_handler han
         return existing.method == method && same_paths(existing.segments, segments);
     });
     if (clash != routes_.end()) {
-        throw std::invalid_argument("route " + method + " " + std::string{pattern} +
-                                    " matches the same paths as " + clash->method + " " +
-                                    clash->pattern);
+        throw std::invalid_argument("route " + method + " " + std::string{pattern} + " matches the same paths as " +
+                                    clash->method + " " + clash->pattern);
     }
     const auto position = std::ranges::upper_bound(routes_, segments, more_specific, &route::segments);
-    routes_.insert(position, {std::move(method), std::string{pattern}, std::move(segments),
-                              std::move(handler), body_limit});
+    routes_.insert(position,
+                   {std::move(method), std::string{pattern}, std::move(segments), std::move(handler), body_limit});
 }
 
-const router::route* router::find(std::string_view method,
-                                  const std::vector<std::string_view>& segments) const
+const router::route* router::find(std::string_view method, const std::vector<std::string_view>& segments) const
 {
     for (const auto& candidate : routes_) {
         if (candidate.method == method && match_segments(candidate.segments, segments)) {

@@ -85,8 +85,7 @@ private:
         std::size_t body_limit;
     };
 
-    [[nodiscard]] const route* find(std::string_view method,
-                                    const std::vector<std::string_view>& segments) const;
+    [[nodiscard]] const route* find(std::string_view method, const std::vector<std::string_view>& segments) const;
 
     // Kept from most to least specific, so the first route of a method that
     // matches a path is the one to answer it.

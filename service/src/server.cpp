@@ -18,9 +18,8 @@ namespace asio = boost::asio;
 server::server(service_options options, router routes, std::ostream& log)
     : options_(std::move(options)),
       workers_(limits::worker_threads),
-      state_(std::make_shared<shared_state>(
-          request_handler{std::move(routes), cors_policy{options_.allowed_origins}}, workers_,
-          log)),
+      state_(std::make_shared<shared_state>(request_handler{std::move(routes), cors_policy{options_.allowed_origins}},
+                                            workers_, log)),
       listener_(std::make_shared<listener>(io_context_, state_)),
       signals_(io_context_, SIGINT, SIGTERM),
       drain_timer_(io_context_)
@@ -79,8 +78,7 @@ void server::wait_for_signal()
             return;
         }
         if (!stopping_) {
-            state_->log("received signal " + std::to_string(signal_number) +
-                        ", finishing in-flight requests");
+            state_->log("received signal " + std::to_string(signal_number) + ", finishing in-flight requests");
             // A second signal means the operator does not want to wait. The
             // wait is armed before draining starts, because with no connection
             // open the drain finishes at once and must be able to cancel it.

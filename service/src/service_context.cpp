@@ -29,9 +29,8 @@ service_context::clock service_context::system_clock()
     };
 }
 
-std::expected<std::shared_ptr<service_context>, std::string>
-service_context::open(const service_options& options, clock now,
-                      std::shared_ptr<const security::password_hashing> hashing)
+std::expected<std::shared_ptr<service_context>, std::string> service_context::open(
+    const service_options& options, clock now, std::shared_ptr<const security::password_hashing> hashing)
 {
     if (!security::initialise_crypto()) {
         return std::unexpected{"cannot initialise libsodium"};
@@ -57,8 +56,8 @@ service_context::open(const service_options& options, clock now,
                 options.fast_password_hashing ? security::password_hasher::strength::fast
                                               : security::password_hasher::strength::interactive);
         }
-        std::shared_ptr<service_context> context{new service_context{
-            options, std::move(now), std::move(*db), *key, std::move(hashing)}};
+        std::shared_ptr<service_context> context{
+            new service_context{options, std::move(now), std::move(*db), *key, std::move(hashing)}};
         // Left by a process that ended half way through an upload; no request can finish them now.
         context->uploads().remove_stale_temporaries();
         if (options.seed_demo) {

@@ -31,9 +31,9 @@ public:
     ///
     /// Passwords are hashed with Argon2id at the strength the options ask for, unless a test
     /// passes hashing of its own.
-    [[nodiscard]] static std::expected<std::shared_ptr<service_context>, std::string>
-    open(const service_options& options, clock now = system_clock(),
-         std::shared_ptr<const security::password_hashing> hashing = nullptr);
+    [[nodiscard]] static std::expected<std::shared_ptr<service_context>, std::string> open(
+        const service_options& options, clock now = system_clock(),
+        std::shared_ptr<const security::password_hashing> hashing = nullptr);
 
     /// Returns the wall clock.
     [[nodiscard]] static clock system_clock();
@@ -60,15 +60,9 @@ public:
     /// Returns the access-token signer.
     [[nodiscard]] const security::access_token_signer& tokens() const { return tokens_; }
     /// Returns the password checks; shared, because they run on worker threads.
-    [[nodiscard]] const std::shared_ptr<const security::password_checker>& passwords() const
-    {
-        return passwords_;
-    }
+    [[nodiscard]] const std::shared_ptr<const security::password_checker>& passwords() const { return passwords_; }
     /// Returns what derives the successor of an exchanged refresh token.
-    [[nodiscard]] const security::refresh_successor& refresh_successors() const
-    {
-        return refresh_successors_;
-    }
+    [[nodiscard]] const security::refresh_successor& refresh_successors() const { return refresh_successors_; }
 
     /// Returns where live events go.
     [[nodiscard]] realtime_events& events() { return *events_; }
@@ -81,8 +75,7 @@ public:
     [[nodiscard]] std::int64_t refresh_token_ms() const;
 
 private:
-    service_context(service_options options, clock now, store::database db,
-                    const security::signing_key& key,
+    service_context(service_options options, clock now, store::database db, const security::signing_key& key,
                     std::shared_ptr<const security::password_hashing> hashing);
 
     service_options options_;

@@ -19,15 +19,14 @@ constexpr std::int64_t hub_ping_seconds_max = 15;
 // Longest session lifetime accepted: one year.
 constexpr std::int64_t refresh_token_days_max = 366;
 
-std::expected<std::int64_t, std::string> parse_count(std::string_view name, std::string_view text,
-                                                     std::int64_t maximum)
+std::expected<std::int64_t, std::string> parse_count(std::string_view name, std::string_view text, std::int64_t maximum)
 {
     std::int64_t value = 0;
     const auto* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc{} || stop != end || value < 1 || value > maximum) {
-        return parse_error{std::string{name} + " needs a whole number from 1 to " +
-                           std::to_string(maximum) + ", got '" + std::string{text} + "'"};
+        return parse_error{std::string{name} + " needs a whole number from 1 to " + std::to_string(maximum) +
+                           ", got '" + std::string{text} + "'"};
     }
     return value;
 }
@@ -49,16 +48,14 @@ std::expected<std::uint16_t, std::string> parse_port(std::string_view text)
 std::optional<std::string> origin_problem(std::string_view origin)
 {
     const auto separator = origin.find("://");
-    if (separator == std::string_view::npos || separator == 0 ||
-        separator + 3 == origin.size()) {
+    if (separator == std::string_view::npos || separator == 0 || separator + 3 == origin.size()) {
         return "must look like scheme://host[:port]";
     }
     const auto authority = origin.substr(separator + 3);
     if (authority.find_first_of("/?#") != std::string_view::npos) {
         return "must not contain a path, query or trailing slash";
     }
-    const bool printable = std::ranges::all_of(
-        origin, [](char c) { return c > ' ' && c < 0x7f; });
+    const bool printable = std::ranges::all_of(origin, [](char c) { return c > ' ' && c < 0x7f; });
     if (!printable) {
         return "must not contain spaces or control characters";
     }
@@ -70,8 +67,7 @@ std::expected<void, std::string> check_address(const service_options& options)
     boost::system::error_code error;
     const auto address = boost::asio::ip::make_address(options.address, error);
     if (error) {
-        return parse_error{"--address needs an IP address such as 127.0.0.1 or ::1, got '" +
-                           options.address + "'"};
+        return parse_error{"--address needs an IP address such as 127.0.0.1 or ::1, got '" + options.address + "'"};
     }
     if (!address.is_loopback() && !options.allow_remote) {
         return parse_error{"--address " + options.address +
@@ -83,8 +79,7 @@ std::expected<void, std::string> check_address(const service_options& options)
 
 }  // namespace
 
-std::expected<command_line, std::string>
-parse_command_line(std::span<const std::string_view> arguments)
+std::expected<command_line, std::string> parse_command_line(std::span<const std::string_view> arguments)
 {
     command_line result;
     auto& options = result.options;
@@ -113,8 +108,8 @@ parse_command_line(std::span<const std::string_view> arguments)
             return arguments[++i];
         };
 
-        if (name == "--help" || name == "--allow-remote" || name == "--seed-demo" ||
-            name == "--dev-mail" || name == "--fast-password-hashing") {
+        if (name == "--help" || name == "--allow-remote" || name == "--seed-demo" || name == "--dev-mail" ||
+            name == "--fast-password-hashing") {
             if (inline_value) {
                 return parse_error{std::string{name} + " takes no value"};
             }
@@ -132,9 +127,9 @@ parse_command_line(std::span<const std::string_view> arguments)
             continue;
         }
 
-        if (name != "--address" && name != "--port" && name != "--data-dir" &&
-            name != "--allowed-origin" && name != "--access-token-seconds" &&
-            name != "--refresh-token-days" && name != "--app-url" && name != "--hub-ping-seconds") {
+        if (name != "--address" && name != "--port" && name != "--data-dir" && name != "--allowed-origin" &&
+            name != "--access-token-seconds" && name != "--refresh-token-days" && name != "--app-url" &&
+            name != "--hub-ping-seconds") {
             return parse_error{"unknown option '" + std::string{name} + "'"};
         }
         const auto value = take_value();
@@ -152,8 +147,7 @@ parse_command_line(std::span<const std::string_view> arguments)
             options.port = *port;
         } else if (name == "--access-token-seconds" || name == "--refresh-token-days") {
             const bool access = name == "--access-token-seconds";
-            const auto count = parse_count(
-                name, *value, access ? access_token_seconds_max : refresh_token_days_max);
+            const auto count = parse_count(name, *value, access ? access_token_seconds_max : refresh_token_days_max);
             if (!count) {
                 return parse_error{count.error()};
             }

@@ -50,8 +50,7 @@ struct command_line {
 };
 
 /// Reads the arguments after the program name; the error text names the offending option.
-[[nodiscard]] std::expected<command_line, std::string>
-parse_command_line(std::span<const std::string_view> arguments);
+[[nodiscard]] std::expected<command_line, std::string> parse_command_line(std::span<const std::string_view> arguments);
 
 /// Returns the --help text.
 [[nodiscard]] std::string usage_text();

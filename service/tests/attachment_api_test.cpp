@@ -22,13 +22,17 @@ protected:
         community_server::SetUp();
         room_messages_ = add_room_messages("general");
         const auto conversation = call({post, "/api/dm/conversations", json{{"targetUserId", owner_.id}}, paid_.token});
-        dm_messages_ = "/api/dm/conversations/" + conversation.body["conversation"]["id"].get<std::string>() + "/messages";
+        dm_messages_ =
+            "/api/dm/conversations/" + conversation.body["conversation"]["id"].get<std::string>() + "/messages";
     }
 
     // Uploads on a channel's messages path and answers the address.
     std::string upload(const user& who, const std::string& messages, const std::string& kind)
     {
-        const auto reply = call({post, messages + "/upload-" + kind, std::nullopt, who.token,
+        const auto reply = call({post,
+                                 messages + "/upload-" + kind,
+                                 std::nullopt,
+                                 who.token,
                                  {{"Content-Type", upload_form_type}},
                                  upload_form(kind == "image" ? png_bytes : "plain text", "p.txt")});
         EXPECT_EQ(reply.status, 200u) << reply.body.dump();

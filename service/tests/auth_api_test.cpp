@@ -31,19 +31,17 @@ TEST_F(auth_api, account_flow_from_registration_to_logout)
     const auto token = link_parameter(link, "token");
     EXPECT_EQ(link_parameter(link, "userId"), user_id);
 
-    const auto wrong_user = call({post, "/api/auth/verify-email",
-                                  json{{"token", token}, {"userId", "00000000-0000-4000-8000-000000000000"}}});
+    const auto wrong_user = call(
+        {post, "/api/auth/verify-email", json{{"token", token}, {"userId", "00000000-0000-4000-8000-000000000000"}}});
     EXPECT_EQ(wrong_user.status, 400u);
-    const auto verified =
-        call({post, "/api/auth/verify-email", json{{"token", token}, {"userId", user_id}}});
+    const auto verified = call({post, "/api/auth/verify-email", json{{"token", token}, {"userId", user_id}}});
     EXPECT_EQ(verified.status, 200u);
     EXPECT_EQ(verified.body["success"], true);
-    const auto again =
-        call({post, "/api/auth/verify-email", json{{"token", token}, {"userId", user_id}}});
+    const auto again = call({post, "/api/auth/verify-email", json{{"token", token}, {"userId", user_id}}});
     EXPECT_EQ(again.body["success"], true) << "opening the link twice is not a failure";
 
-    const auto login = call({post, "/api/auth/login",
-                             json{{"email", "ADA@example.com"}, {"password", "first password"}}});
+    const auto login =
+        call({post, "/api/auth/login", json{{"email", "ADA@example.com"}, {"password", "first password"}}});
     ASSERT_EQ(login.status, 200u) << login.body.dump();
     EXPECT_EQ(login.body["user"]["emailConfirmed"], true);
     const std::string first_refresh = login.body["refreshToken"];
@@ -66,12 +64,11 @@ TEST_F(auth_api, account_flow_from_registration_to_logout)
     EXPECT_EQ(call({get, "/api/user/profile", {}, second_access}).status, 401u);
 
     // Logout ends the session of the refresh token it is given.
-    const auto other = call({post, "/api/auth/login",
-                             json{{"email", "ada@example.com"}, {"password", "first password"}}});
+    const auto other =
+        call({post, "/api/auth/login", json{{"email", "ada@example.com"}, {"password", "first password"}}});
     const std::string other_access = other.body["token"];
     const std::string other_refresh = other.body["refreshToken"];
-    EXPECT_EQ(call({post, "/api/auth/logout", json{{"refreshToken", other_refresh}}}).status,
-              200u);
+    EXPECT_EQ(call({post, "/api/auth/logout", json{{"refreshToken", other_refresh}}}).status, 200u);
     EXPECT_EQ(call({get, "/api/user/profile", {}, other_access}).status, 401u);
     EXPECT_EQ(call({post, "/api/auth/refresh", json{{"refreshToken", other_refresh}}}).status, 401u);
 
@@ -155,24 +152,23 @@ TEST_F(auth_api, password_reset_through_the_outbox)
     EXPECT_TRUE(link.starts_with("cloverhub-app://localhost/reset-password?token=")) << link;
     const auto token = link_parameter(link, "token");
 
-    EXPECT_EQ(call({post, "/api/auth/reset-password", json{{"token", token}, {"newPassword", "short"}}}).status,
-              400u);
+    EXPECT_EQ(call({post, "/api/auth/reset-password", json{{"token", token}, {"newPassword", "short"}}}).status, 400u);
     const auto reset =
         call({post, "/api/auth/reset-password", json{{"token", token}, {"newPassword", "new password"}}});
     EXPECT_EQ(reset.status, 200u) << reset.body.dump();
-    EXPECT_EQ(call({post, "/api/auth/reset-password", json{{"token", token}, {"newPassword", "newer password"}}})
-                  .status,
-              400u)
+    EXPECT_EQ(
+        call({post, "/api/auth/reset-password", json{{"token", token}, {"newPassword", "newer password"}}}).status,
+        400u)
         << "a reset link works once";
 
     EXPECT_EQ(call({get, "/api/user/profile", {}, session["token"]}).status, 401u)
         << "sessions from before the reset end";
-    EXPECT_EQ(call({post, "/api/auth/login", json{{"email", "reset@example.com"}, {"password", "old password"}}})
-                  .status,
-              401u);
-    EXPECT_EQ(call({post, "/api/auth/login", json{{"email", "reset@example.com"}, {"password", "new password"}}})
-                  .status,
-              200u);
+    EXPECT_EQ(
+        call({post, "/api/auth/login", json{{"email", "reset@example.com"}, {"password", "old password"}}}).status,
+        401u);
+    EXPECT_EQ(
+        call({post, "/api/auth/login", json{{"email", "reset@example.com"}, {"password", "new password"}}}).status,
+        200u);
 }
 
 TEST_F(auth_api, resend_and_change_password_need_a_signed_in_user)
@@ -190,8 +186,7 @@ TEST_F(auth_api, resend_and_change_password_need_a_signed_in_user)
     EXPECT_EQ(change("old password", "newpass", "different").body["message"], "New passwords do not match.");
     EXPECT_EQ(change("old password", "five5", "five5").status, 400u);
     EXPECT_EQ(change("old password", "newpass", "newpass").status, 200u);
-    EXPECT_EQ(call({post, "/api/auth/login", json{{"email", "change@example.com"}, {"password", "newpass"}}})
-                  .status,
+    EXPECT_EQ(call({post, "/api/auth/login", json{{"email", "change@example.com"}, {"password", "newpass"}}}).status,
               200u);
 }
 
@@ -205,7 +200,10 @@ struct refusal_case {
     std::string message;
 };
 
-void PrintTo(const refusal_case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const refusal_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class auth_refusal : public auth_api, public ::testing::WithParamInterface<refusal_case> {};
 
@@ -219,8 +217,8 @@ TEST_P(auth_refusal, answers_status_and_names_the_problem)
     EXPECT_NE(reply.body.value("message", "").find(c.message), std::string::npos) << reply.body.dump();
 }
 
-const json valid_registration{{"email", "new@example.com"}, {"password", "long enough"},
-                              {"firstName", "New"}, {"lastName", "User"}};
+const json valid_registration{
+    {"email", "new@example.com"}, {"password", "long enough"}, {"firstName", "New"}, {"lastName", "User"}};
 
 json with(json body, const std::string& name, json value)
 {
@@ -234,24 +232,48 @@ INSTANTIATE_TEST_SUITE_P(
         refusal_case{"malformed_json", "/api/auth/register", {}, "{\"email\":", 400, "not valid JSON"},
         refusal_case{"array_body", "/api/auth/register", {}, "[1,2]", 400, "JSON object"},
         refusal_case{"missing_field", "/api/auth/register", json{{"email", "a@b.co"}}, {}, 400, "'password'"},
-        refusal_case{"wrong_type", "/api/auth/register", with(valid_registration, "firstName", 5), {}, 400,
+        refusal_case{"wrong_type",
+                     "/api/auth/register",
+                     with(valid_registration, "firstName", 5),
+                     {},
+                     400,
                      "'firstName' must be a string"},
-        refusal_case{"blank_name", "/api/auth/register", with(valid_registration, "lastName", "  "), {}, 400,
-                     "'lastName'"},
-        refusal_case{"bad_email", "/api/auth/register", with(valid_registration, "email", "a@b"), {}, 400,
-                     "valid email"},
-        refusal_case{"short_password", "/api/auth/register", with(valid_registration, "password", "1234567"),
-                     {}, 400, "at least 8"},
-        refusal_case{"duplicate_email_any_case", "/api/auth/register",
-                     with(valid_registration, "email", "TAKEN@example.com"), {}, 409, "already exists"},
-        refusal_case{"wrong_password", "/api/auth/login",
-                     json{{"email", "taken@example.com"}, {"password", "not it"}}, {}, 401, "Invalid email"},
-        refusal_case{"unknown_email", "/api/auth/login",
-                     json{{"email", "ghost@example.com"}, {"password", "whatever1"}}, {}, 401, "Invalid email"},
-        refusal_case{"injection_shaped_login", "/api/auth/login",
-                     json{{"email", "' OR '1'='1' --"}, {"password", "' OR '1'='1' --"}}, {}, 401, "Invalid"},
-        refusal_case{"unknown_refresh_token", "/api/auth/refresh", json{{"refreshToken", "made-up"}}, {}, 401,
-                     "refresh token"},
+        refusal_case{
+            "blank_name", "/api/auth/register", with(valid_registration, "lastName", "  "), {}, 400, "'lastName'"},
+        refusal_case{
+            "bad_email", "/api/auth/register", with(valid_registration, "email", "a@b"), {}, 400, "valid email"},
+        refusal_case{"short_password",
+                     "/api/auth/register",
+                     with(valid_registration, "password", "1234567"),
+                     {},
+                     400,
+                     "at least 8"},
+        refusal_case{"duplicate_email_any_case",
+                     "/api/auth/register",
+                     with(valid_registration, "email", "TAKEN@example.com"),
+                     {},
+                     409,
+                     "already exists"},
+        refusal_case{"wrong_password",
+                     "/api/auth/login",
+                     json{{"email", "taken@example.com"}, {"password", "not it"}},
+                     {},
+                     401,
+                     "Invalid email"},
+        refusal_case{"unknown_email",
+                     "/api/auth/login",
+                     json{{"email", "ghost@example.com"}, {"password", "whatever1"}},
+                     {},
+                     401,
+                     "Invalid email"},
+        refusal_case{"injection_shaped_login",
+                     "/api/auth/login",
+                     json{{"email", "' OR '1'='1' --"}, {"password", "' OR '1'='1' --"}},
+                     {},
+                     401,
+                     "Invalid"},
+        refusal_case{
+            "unknown_refresh_token", "/api/auth/refresh", json{{"refreshToken", "made-up"}}, {}, 401, "refresh token"},
         refusal_case{"verify_without_user", "/api/auth/verify-email", json{{"token", "x"}}, {}, 400, "'userId'"}),
     [](const auto& info) { return info.param.name; });
 
@@ -260,8 +282,7 @@ TEST_F(auth_api, forged_or_missing_access_tokens_are_refused)
     const auto session = register_user("forge@example.com");
     std::string tampered = session["token"];
     tampered[tampered.size() / 2] = tampered[tampered.size() / 2] == 'A' ? 'B' : 'A';
-    for (const std::string& token : {std::string{}, std::string{"garbage"}, tampered,
-                                    std::string{"v1.e30.e30"}}) {
+    for (const std::string& token : {std::string{}, std::string{"garbage"}, tampered, std::string{"v1.e30.e30"}}) {
         const auto reply = call({get, "/api/user/profile", {}, token});
         EXPECT_EQ(reply.status, 401u) << token;
         EXPECT_EQ(reply.body["success"], false);
@@ -279,8 +300,8 @@ TEST_F(auth_api, accounts_and_tokens_survive_a_restart_and_the_key_is_private)
     ASSERT_EQ(::stat((options_.data_dir / "token-signing.key").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     const auto log = log_.str();
-    for (const std::string& secret : {session["token"].get<std::string>(),
-                                     session["refreshToken"].get<std::string>(), std::string{"correct horse"}}) {
+    for (const std::string& secret : {session["token"].get<std::string>(), session["refreshToken"].get<std::string>(),
+                                      std::string{"correct horse"}}) {
         EXPECT_EQ(log.find(secret), std::string::npos) << "a secret reached the log";
     }
 }

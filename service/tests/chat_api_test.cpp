@@ -70,9 +70,10 @@ TEST_F(chat_api, administrators_arrange_rooms_and_members_see_their_sidebar)
     ASSERT_EQ(call({post, rooms_path() + "/groups", json{{"name", "Projects"}}, owner_.token}).status, 200u);
     const std::string group = call({get, rooms_path(), {}, owner_.token}).body["groups"][0]["id"];
     const auto reordered = call({put, rooms_path() + "/reorder",
-                                 json{{"items", {{{"id", premium_}, {"sortOrder", 0}},
-                                                 {{"id", general_}, {"sortOrder", 1}},
-                                                 {{"id", announcements_}, {"groupId", group}, {"sortOrder", 0}}}}},
+                                 json{{"items",
+                                       {{{"id", premium_}, {"sortOrder", 0}},
+                                        {{"id", general_}, {"sortOrder", 1}},
+                                        {{"id", announcements_}, {"groupId", group}, {"sortOrder", 0}}}}},
                                  owner_.token});
     ASSERT_EQ(reordered.status, 200u) << reordered.body.dump();
     EXPECT_EQ(reordered.body["groups"][0]["rooms"][0]["id"], announcements_);
@@ -87,9 +88,9 @@ TEST_F(chat_api, administrators_arrange_rooms_and_members_see_their_sidebar)
     EXPECT_EQ(call({get, rooms_path() + "/sidebar", {}, outsider_.token}).status, 403u);
 
     // An inactive room disappears from members' sidebars.
-    ASSERT_EQ(call({put, rooms_path() + "/" + general_, json{{"name", "general"}, {"isActive", false}}, owner_.token})
-                  .status,
-              200u);
+    ASSERT_EQ(
+        call({put, rooms_path() + "/" + general_, json{{"name", "general"}, {"isActive", false}}, owner_.token}).status,
+        200u);
     EXPECT_EQ(call({get, rooms_path() + "/sidebar", {}, member_.token}).body["ungroupedRooms"].size(), 1u);
     EXPECT_EQ(call({get, messages_path(general_), {}, member_.token}).status, 403u);
 
@@ -249,8 +250,9 @@ TEST_F(chat_api, mentions_notify_readers_and_fill_their_notification_list)
 {
     const auto sent = send(member_, premium_, json{{"content", "@Olive look"}, {"mentionedUserIds", {owner_.id}}});
     EXPECT_EQ(sent.status, 403u) << "a free member cannot write in a plan room";
-    const auto ok = send(paid_, general_, json{{"content", "@Olive @Milo look"},
-                                               {"mentionedUserIds", {owner_.id, member_.id, outsider_.id}}});
+    const auto ok =
+        send(paid_, general_,
+             json{{"content", "@Olive @Milo look"}, {"mentionedUserIds", {owner_.id, member_.id, outsider_.id}}});
     ASSERT_EQ(ok.status, 200u);
     EXPECT_EQ(ok.body["data"]["mentions"].size(), 2u) << "the outsider cannot be mentioned";
     const auto mentions = events_->named("MentionNotification");
@@ -265,8 +267,8 @@ TEST_F(chat_api, mentions_notify_readers_and_fill_their_notification_list)
     EXPECT_EQ(entry["roomId"], general_);
     EXPECT_EQ(entry["isRead"], false);
     EXPECT_EQ(list["unreadCount"], 1);
-    EXPECT_EQ(call({http::verb::patch, "/api/notifications/" + entry["id"].get<std::string>() + "/read",
-                    json::object(), member_.token})
+    EXPECT_EQ(call({http::verb::patch, "/api/notifications/" + entry["id"].get<std::string>() + "/read", json::object(),
+                    member_.token})
                   .status,
               404u)
         << "nobody marks another user's notification";
@@ -304,7 +306,10 @@ TEST_F(chat_api, bad_messages_and_uploads_are_refused_and_store_nothing)
                    : 0;
     };
     const auto upload = [&](const std::string& kind, std::string_view content) {
-        return call({post, messages_path(general_) + "/upload-" + kind, std::nullopt, member_.token,
+        return call({post,
+                     messages_path(general_) + "/upload-" + kind,
+                     std::nullopt,
+                     member_.token,
                      {{"Content-Type", upload_form_type}},
                      upload_form(content, "notes.txt")});
     };

@@ -18,7 +18,8 @@ public:
     std::size_t capacity = std::numeric_limits<std::size_t>::max();
     std::size_t offered = 0;
 
-    bool send(shared_frame frame) override {
+    bool send(shared_frame frame) override
+    {
         ++offered;
         if (received.size() == capacity) return false;
         received.push_back(parse(*frame));
@@ -26,7 +27,8 @@ public:
     }
     void close_with(std::string frame) override { closed_with = parse(frame); }
 
-    static nlohmann::json parse(const std::string& frame) {
+    static nlohmann::json parse(const std::string& frame)
+    {
         EXPECT_EQ(frame.back(), record_separator);
         return nlohmann::json::parse(frame.substr(0, frame.size() - 1));
     }
@@ -41,13 +43,15 @@ struct chat_hub_fixture : ::testing::Test {
     chat_hub hub{directory, [this] { return "id" + std::to_string(++next_id); }};
     chat_hub::clock::time_point now{};
 
-    void SetUp() override {
+    void SetUp() override
+    {
         directory.grants = {{"u1", "room:r1"}, {"u2", "room:r1"}, {"u1", "community:k1"}, {"u2", "community:k1"}};
     }
 
     // Negotiates, attaches under a session and completes the handshake for a user.
     std::pair<std::string, std::shared_ptr<fake_transport>> connect(const std::string& user,
-                                                                    const std::string& session = "s") {
+                                                                    const std::string& session = "s")
+    {
         const auto answer = nlohmann::json::parse(*hub.negotiate(user, now));
         auto transport = std::make_shared<fake_transport>();
         const auto id = hub.attach(answer["connectionToken"].get<std::string>(), user, session, transport, now);
@@ -59,13 +63,15 @@ struct chat_hub_fixture : ::testing::Test {
     }
 
     // Joins community k1 and room r1 with fire-and-forget sends, which get no completion.
-    void join_community_and_room(const std::string& connection) {
+    void join_community_and_room(const std::string& connection)
+    {
         hub.receive(connection, R"({"type":1,"target":"JoinCommunity","arguments":["k1"]})" + rs);
         hub.receive(connection, R"({"type":1,"target":"JoinRoom","arguments":["r1"]})" + rs);
     }
 };
 
-TEST_F(chat_hub_fixture, negotiation_offers_websockets_and_tokens_are_single_use_per_user) {
+TEST_F(chat_hub_fixture, negotiation_offers_websockets_and_tokens_are_single_use_per_user)
+{
     const auto answer = nlohmann::json::parse(*hub.negotiate("u1", now));
     EXPECT_EQ(answer["negotiateVersion"], 1);
     EXPECT_EQ(answer["availableTransports"][0]["transport"], "WebSockets");
@@ -82,7 +88,8 @@ TEST_F(chat_hub_fixture, negotiation_offers_websockets_and_tokens_are_single_use
     EXPECT_FALSE(hub.attach(late, "u1", "s", transport, now + limits::negotiation_lifetime).has_value());
 }
 
-TEST_F(chat_hub_fixture, joined_members_get_group_events_and_typing_from_others) {
+TEST_F(chat_hub_fixture, joined_members_get_group_events_and_typing_from_others)
+{
     auto [c1, t1] = connect("u1");
     auto [c2, t2] = connect("u2");
     // The records of one invocation may arrive split across reads.
@@ -103,7 +110,8 @@ TEST_F(chat_hub_fixture, joined_members_get_group_events_and_typing_from_others)
     EXPECT_EQ(t2->received.back()["arguments"][0]["firstName"], "Ada");
 }
 
-TEST_F(chat_hub_fixture, presence_goes_to_people_sharing_a_community) {
+TEST_F(chat_hub_fixture, presence_goes_to_people_sharing_a_community)
+{
     auto [c1, t1] = connect("u1");
     hub.receive(c1, R"({"type":1,"invocationId":"1","target":"JoinCommunity","arguments":["k1"]})" + rs);
     auto [c2, t2] = connect("u2");
@@ -113,7 +121,8 @@ TEST_F(chat_hub_fixture, presence_goes_to_people_sharing_a_community) {
     EXPECT_EQ(hub.connection_count(), 1u);
 }
 
-TEST_F(chat_hub_fixture, protocol_violations_close_the_connection) {
+TEST_F(chat_hub_fixture, protocol_violations_close_the_connection)
+{
     const struct {
         const char* name;
         std::string first, second;
@@ -133,7 +142,8 @@ TEST_F(chat_hub_fixture, protocol_violations_close_the_connection) {
     }
 }
 
-TEST_F(chat_hub_fixture, nothing_reaches_a_connection_before_its_handshake_and_closed_users_are_told_why) {
+TEST_F(chat_hub_fixture, nothing_reaches_a_connection_before_its_handshake_and_closed_users_are_told_why)
+{
     const auto token = nlohmann::json::parse(*hub.negotiate("u1", now))["connectionToken"].get<std::string>();
     auto early = std::make_shared<fake_transport>();
     hub.attach(token, "u1", "s", early, now);
@@ -152,7 +162,8 @@ TEST_F(chat_hub_fixture, nothing_reaches_a_connection_before_its_handshake_and_c
     EXPECT_EQ(hub.connection_count(), 0u);
 }
 
-TEST_F(chat_hub_fixture, a_user_holds_at_most_the_allowed_connections_negotiated_or_open) {
+TEST_F(chat_hub_fixture, a_user_holds_at_most_the_allowed_connections_negotiated_or_open)
+{
     std::vector<std::string> open;
     std::vector<std::shared_ptr<fake_transport>> transports;
     while (open.size() < limits::max_connections_per_user / 2) {
@@ -175,7 +186,8 @@ TEST_F(chat_hub_fixture, a_user_holds_at_most_the_allowed_connections_negotiated
         << "so do negotiations left unused until they expire";
 }
 
-TEST_F(chat_hub_fixture, a_connection_whose_transport_gives_up_is_forgotten) {
+TEST_F(chat_hub_fixture, a_connection_whose_transport_gives_up_is_forgotten)
+{
     auto [c1, t1] = connect("u1");
     auto [c2, t2] = connect("u2");
     for (const auto& connection : {c1, c2}) join_community_and_room(connection);
@@ -194,7 +206,8 @@ TEST_F(chat_hub_fixture, a_connection_whose_transport_gives_up_is_forgotten) {
     EXPECT_EQ(t2->offered, offered) << "a forgotten connection is offered nothing more";
 }
 
-TEST_F(chat_hub_fixture, ended_sessions_close_their_own_connections_only) {
+TEST_F(chat_hub_fixture, ended_sessions_close_their_own_connections_only)
+{
     auto [ended, t_ended] = connect("u1", "s1");
     auto [kept, t_kept] = connect("u1", "s2");
     auto [other, t_other] = connect("u2", "s3");
@@ -210,7 +223,8 @@ TEST_F(chat_hub_fixture, ended_sessions_close_their_own_connections_only) {
     EXPECT_EQ(hub.connection_count(), 2u);
 }
 
-TEST_F(chat_hub_fixture, fan_out_skips_connections_that_lost_access_and_drops_them_from_the_group) {
+TEST_F(chat_hub_fixture, fan_out_skips_connections_that_lost_access_and_drops_them_from_the_group)
+{
     const struct {
         const char* name;
         std::set<std::pair<std::string, std::string>> lost;

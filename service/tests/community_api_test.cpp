@@ -29,9 +29,9 @@ protected:
 
     json create(const std::string& name, const std::string& category = "Technology")
     {
-        const auto reply = call({post, "/api/community",
-                                 json{{"name", name}, {"description", long_description}, {"category", category}},
-                                 owner_});
+        const auto reply =
+            call({post, "/api/community",
+                  json{{"name", name}, {"description", long_description}, {"category", category}}, owner_});
         EXPECT_EQ(reply.status, 200u) << reply.body.dump();
         return reply.body["community"];
     }
@@ -69,9 +69,9 @@ TEST_F(community_api, browse_lookup_join_and_home)
 
     const auto all = call({get, "/api/community/browse"});
     EXPECT_EQ(all.body["communities"].size(), 3u);
-    EXPECT_EQ(all.body["categories"],
-              (json::array({{{"name", "Music"}, {"communityCount", 2}},
-                            {{"name", "Technology"}, {"communityCount", 1}}})));
+    EXPECT_EQ(
+        all.body["categories"],
+        (json::array({{{"name", "Music"}, {"communityCount", 2}}, {{"name", "Technology"}, {"communityCount", 1}}})));
     EXPECT_EQ(call({get, "/api/community/browse?category=Music"}).body["communities"].size(), 2u);
 
     // Ids and slugs both address a community; a GUID of no community is 404.
@@ -112,8 +112,10 @@ TEST_F(community_api, settings_are_partial_and_only_for_administrators)
     EXPECT_EQ(refused.body["success"], false);
 
     const auto saved = call({put, path,
-                             json{{"name", "Engines & Co"}, {"commentsEnabled", false},
-                                  {"customDomain", " Engines.Example.COM "}, {"defaultTheme", "light"},
+                             json{{"name", "Engines & Co"},
+                                  {"commentsEnabled", false},
+                                  {"customDomain", " Engines.Example.COM "},
+                                  {"defaultTheme", "light"},
                                   {"twitterHandle", "engines"}},
                              owner_});
     ASSERT_EQ(saved.status, 200u) << saved.body.dump();
@@ -134,9 +136,9 @@ TEST_F(community_api, settings_are_partial_and_only_for_administrators)
     EXPECT_EQ(social.body["community"]["customDomain"], "engines.example.com");
 
     const auto other = create("Second");
-    EXPECT_EQ(call({put, "/api/community/second/settings", json{{"customDomain", "engines.example.com"}}, owner_})
-                  .status,
-              409u);
+    EXPECT_EQ(
+        call({put, "/api/community/second/settings", json{{"customDomain", "engines.example.com"}}, owner_}).status,
+        409u);
     EXPECT_EQ(call({put, "/api/community/second/settings", json{{"defaultTheme", "blue"}}, owner_}).status, 400u);
 }
 
@@ -144,8 +146,11 @@ TEST_F(community_api, signing_up_from_a_community_page_joins_it)
 {
     create("Engines");
     const auto joined = call({post, "/api/auth/register",
-                              json{{"email", "newcomer@example.com"}, {"password", "long enough"},
-                                   {"firstName", "New"}, {"lastName", "Comer"}, {"communitySlug", "engines"}}});
+                              json{{"email", "newcomer@example.com"},
+                                   {"password", "long enough"},
+                                   {"firstName", "New"},
+                                   {"lastName", "Comer"},
+                                   {"communitySlug", "engines"}}});
     ASSERT_EQ(joined.status, 200u);
     const auto mine = call({get, "/api/community/mine", {}, joined.body["token"]});
     ASSERT_EQ(mine.body["communities"].size(), 1u);
@@ -168,13 +173,15 @@ TEST_F(community_api, demo_world_is_seeded_once_into_an_empty_database_only)
     std::filesystem::remove_all(options_.data_dir);
     restart();
     restart();
-    const auto demo = call({post, "/api/auth/login", json{{"email", "ada@example.com"}, {"password", "cloverhub-demo"}}});
+    const auto demo =
+        call({post, "/api/auth/login", json{{"email", "ada@example.com"}, {"password", "cloverhub-demo"}}});
     ASSERT_EQ(demo.status, 200u);
     EXPECT_EQ(demo.body["user"]["emailConfirmed"], true);
     const auto mine = call({get, "/api/community/mine", {}, demo.body["token"]});
     ASSERT_EQ(mine.body["communities"].size(), 2u);
     EXPECT_EQ(call({get, "/api/community/browse"}).body["communities"].size(), 2u) << "seeded once";
-    const auto sam = call({post, "/api/auth/login", json{{"email", "sam@example.com"}, {"password", "cloverhub-demo"}}});
+    const auto sam =
+        call({post, "/api/auth/login", json{{"email", "sam@example.com"}, {"password", "cloverhub-demo"}}});
     const auto sams = call({get, "/api/community/mine", {}, sam.body["token"]});
     int paid = 0;
     for (const auto& community : sams.body["communities"]) {
@@ -191,7 +198,8 @@ TEST_F(community_api, demo_world_is_seeded_once_into_an_empty_database_only)
     const auto history =
         call({get, "/api/community/analytical-engines/chatrooms/" + general + "/messages", {}, demo.body["token"]});
     EXPECT_EQ(history.body["messages"].size(), 5u);
-    const auto grace = call({post, "/api/auth/login", json{{"email", "grace@example.com"}, {"password", "cloverhub-demo"}}});
+    const auto grace =
+        call({post, "/api/auth/login", json{{"email", "grace@example.com"}, {"password", "cloverhub-demo"}}});
     EXPECT_EQ(call({get, "/api/community/analytical-engines/chatrooms/sidebar", {}, grace.body["token"]})
                   .body["groups"][0]["rooms"][0]["isLocked"],
               true);

@@ -28,11 +28,10 @@ void community_server::SetUp()
     member_ = signed_in("member@example.com", "Milo");
     paid_ = signed_in("paid@example.com", "Pia");
     outsider_ = signed_in(outsider_email_, outsider_name_);
-    const auto created = call({http::verb::post, "/api/community",
-                               json{{"name", community_name_},
-                                    {"description", std::string(description_length, 'd')},
-                                    {"category", "Tech"}},
-                               owner_.token});
+    const auto created = call(
+        {http::verb::post, "/api/community",
+         json{{"name", community_name_}, {"description", std::string(description_length, 'd')}, {"category", "Tech"}},
+         owner_.token});
     community_ = created.body["community"]["id"];
     for (const auto* who : {&member_, &paid_}) {
         EXPECT_EQ(call({http::verb::post, "/api/community/" + community_ + "/join", json::object(), who->token}).status,

@@ -33,8 +33,8 @@ std::uint16_t announced_port(service_process& service)
     return static_cast<std::uint16_t>(std::stoi(match[1]));
 }
 
-testing::test_response send_json(testing::test_connection& connection, http::verb method,
-                                 const std::string& target, const json& body, const std::string& token = {})
+testing::test_response send_json(testing::test_connection& connection, http::verb method, const std::string& target,
+                                 const json& body, const std::string& token = {})
 {
     auto request = testing::make_request(method, target);
     request.set(http::field::content_type, "application/json");
@@ -49,8 +49,7 @@ class crash_safety : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = std::filesystem::temp_directory_path() /
-                ("cloverhub-crash-test-" + std::to_string(::getpid()));
+        root_ = std::filesystem::temp_directory_path() / ("cloverhub-crash-test-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
     }
@@ -74,8 +73,10 @@ TEST_F(crash_safety, every_acknowledged_write_survives_kill_9)
         const auto port = announced_port(service);
         testing::test_connection setup{port};
         const auto registered = send_json(setup, http::verb::post, "/api/auth/register",
-                                          {{"email", "burst@example.com"}, {"password", "burst password"},
-                                           {"firstName", "Burst"}, {"lastName", "Writer"}});
+                                          {{"email", "burst@example.com"},
+                                           {"password", "burst password"},
+                                           {"firstName", "Burst"},
+                                           {"lastName", "Writer"}});
         ASSERT_EQ(registered.result_int(), 200u) << registered.body();
         token = json::parse(registered.body())["token"];
 
@@ -85,10 +86,9 @@ TEST_F(crash_safety, every_acknowledged_write_survives_kill_9)
                 testing::test_connection connection{port};
                 for (int i = 0; !stop; ++i) {
                     const auto name = "Burst " + std::to_string(i);
-                    const auto reply = send_json(connection, http::verb::post, "/api/community",
-                                                 {{"name", name}, {"category", "Other"},
-                                                  {"description", std::string(120, 'x')}},
-                                                 token);
+                    const auto reply = send_json(
+                        connection, http::verb::post, "/api/community",
+                        {{"name", name}, {"category", "Other"}, {"description", std::string(120, 'x')}}, token);
                     if (reply.result_int() == 200u) {
                         const std::lock_guard lock{mutex};
                         acknowledged.insert(name);

@@ -47,8 +47,7 @@ class service_executable : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = std::filesystem::temp_directory_path() /
-                ("cloverhub-service-exe-test-" + std::to_string(::getpid()));
+        root_ = std::filesystem::temp_directory_path() / ("cloverhub-service-exe-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_);
     }
 
@@ -66,10 +65,12 @@ struct stop_case {
 };
 
 // Names the case in failure messages instead of dumping its bytes.
-void PrintTo(const stop_case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const stop_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class service_stop : public service_executable,
-                     public ::testing::WithParamInterface<stop_case> {};
+class service_stop : public service_executable, public ::testing::WithParamInterface<stop_case> {};
 
 TEST_P(service_stop, announces_port_serves_and_exits_zero_on_signal)
 {
@@ -78,16 +79,14 @@ TEST_P(service_stop, announces_port_serves_and_exits_zero_on_signal)
 
     const auto line = service.read_line();
     std::smatch match;
-    ASSERT_TRUE(std::regex_match(line, match, std::regex{R"(listening on http://127\.0\.0\.1:(\d+))"}))
-        << line;
+    ASSERT_TRUE(std::regex_match(line, match, std::regex{R"(listening on http://127\.0\.0\.1:(\d+))"})) << line;
     const auto port = static_cast<std::uint16_t>(std::stoi(match[1]));
     ASSERT_NE(port, 0);
 
     std::optional<testing::test_connection> connection;
     if (GetParam().with_idle_connection) {
         connection.emplace(port);
-        const auto response =
-            connection->exchange(testing::make_request(http::verb::get, "/health?token=secret"));
+        const auto response = connection->exchange(testing::make_request(http::verb::get, "/health?token=secret"));
         EXPECT_EQ(response.result_int(), 200u);
     }
 
@@ -116,10 +115,12 @@ struct exit_case {
 };
 
 // Names the case in failure messages instead of dumping its bytes.
-void PrintTo(const exit_case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const exit_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class service_exit : public service_executable,
-                     public ::testing::WithParamInterface<exit_case> {};
+class service_exit : public service_executable, public ::testing::WithParamInterface<exit_case> {};
 
 TEST_P(service_exit, reports_on_the_right_stream_with_the_right_status)
 {
@@ -136,11 +137,10 @@ TEST_P(service_exit, reports_on_the_right_stream_with_the_right_status)
 
 INSTANTIATE_TEST_SUITE_P(
     table, service_exit,
-    ::testing::Values(
-        exit_case{"help", {"--help"}, 0, "--allowed-origin", ""},
-        exit_case{"bad_port", {"--port", "99999"}, 2, "", "--port"},
-        exit_case{"unknown_option", {"--bogus"}, 2, "", "unknown option"},
-        exit_case{"remote_without_permission", {"--address", "0.0.0.0"}, 2, "", "--allow-remote"}),
+    ::testing::Values(exit_case{"help", {"--help"}, 0, "--allowed-origin", ""},
+                      exit_case{"bad_port", {"--port", "99999"}, 2, "", "--port"},
+                      exit_case{"unknown_option", {"--bogus"}, 2, "", "unknown option"},
+                      exit_case{"remote_without_permission", {"--address", "0.0.0.0"}, 2, "", "--allow-remote"}),
     [](const auto& info) { return info.param.name; });
 
 // A data folder as a previous run leaves it: the migrated database and the signing key.
@@ -164,7 +164,10 @@ struct refusal_case {
 };
 
 // Names the case in failure messages instead of dumping its bytes.
-void PrintTo(const refusal_case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const refusal_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class service_refusal : public service_executable, public ::testing::WithParamInterface<refusal_case> {};
 
@@ -198,23 +201,26 @@ using std::filesystem::perms;
 
 INSTANTIATE_TEST_SUITE_P(
     table, service_refusal,
-    ::testing::Values(
-        refusal_case{"read_only_database",
-                     [](const auto& data) { set_mode(data / "cloverhub.db", perms::owner_read | perms::group_read); },
-                     "cloverhub.db is read-only", "writable"},
-        refusal_case{"read_only_data_folder",
-                     [](const auto& data) { set_mode(data, perms::owner_read | perms::owner_exec); },
-                     "cloverhub.db is read-only", "writable"},
-        refusal_case{"key_readable_by_others",
-                     [](const auto& data) {
-                         set_mode(data / "token-signing.key", perms::owner_read | perms::owner_write | perms::others_read);
-                     },
-                     "token-signing.key is open to other users (mode 0604)", "chmod 600"},
-        refusal_case{"key_readable_by_group",
-                     [](const auto& data) {
-                         set_mode(data / "token-signing.key", perms::owner_read | perms::owner_write | perms::group_read);
-                     },
-                     "token-signing.key is open to other users (mode 0640)", "chmod 600"}),
+    ::testing::Values(refusal_case{"read_only_database",
+                                   [](const auto& data) {
+                                       set_mode(data / "cloverhub.db", perms::owner_read | perms::group_read);
+                                   },
+                                   "cloverhub.db is read-only", "writable"},
+                      refusal_case{"read_only_data_folder",
+                                   [](const auto& data) { set_mode(data, perms::owner_read | perms::owner_exec); },
+                                   "cloverhub.db is read-only", "writable"},
+                      refusal_case{"key_readable_by_others",
+                                   [](const auto& data) {
+                                       set_mode(data / "token-signing.key",
+                                                perms::owner_read | perms::owner_write | perms::others_read);
+                                   },
+                                   "token-signing.key is open to other users (mode 0604)", "chmod 600"},
+                      refusal_case{"key_readable_by_group",
+                                   [](const auto& data) {
+                                       set_mode(data / "token-signing.key",
+                                                perms::owner_read | perms::owner_write | perms::group_read);
+                                   },
+                                   "token-signing.key is open to other users (mode 0640)", "chmod 600"}),
     [](const auto& info) { return info.param.name; });
 
 std::uint16_t announced_port(service_process& service)
@@ -236,7 +242,8 @@ TEST_F(service_executable, raises_its_soft_open_file_limit_to_the_hard_limit)
     if (own.rlim_max == RLIM_INFINITY || own.rlim_max <= lowered) {
         GTEST_SKIP() << "the hard limit leaves nothing to raise";
     }
-    service_process service{{"--port", "0", "--data-dir", (root_ / "data").string()}, root_ / "stderr.log",
+    service_process service{{"--port", "0", "--data-dir", (root_ / "data").string()},
+                            root_ / "stderr.log",
                             {.open_file_soft_limit = lowered}};
     ASSERT_NE(announced_port(service), 0);
     rlimit child{};

@@ -20,8 +20,7 @@ public:
         return "fake$" + std::string{password};
     }
 
-    [[nodiscard]] bool verify(std::string_view encoded_hash,
-                              std::string_view password) const override
+    [[nodiscard]] bool verify(std::string_view encoded_hash, std::string_view password) const override
     {
         pass_through();
         ++verifications_;

@@ -14,23 +14,24 @@ struct access_case {
     access_loss how;
 };
 
-void PrintTo(const access_case& c, std::ostream* out) {
+void PrintTo(const access_case& c, std::ostream* out)
+{
     *out << c.name;
 }
 
 class hub_access : public hub_server, public ::testing::WithParamInterface<access_case> {
 protected:
-    void lose_access(access_loss how) {
+    void lose_access(access_loss how)
+    {
         switch (how) {
             case access_loss::room_made_paid_only:
                 change_lounge(json{{"name", "lounge"}, {"isFree", false}, {"planIds", {"plan-gold"}}});
                 break;
-            case access_loss::room_made_inactive:
-                change_lounge(json{{"name", "lounge"}, {"isActive", false}});
-                break;
+            case access_loss::room_made_inactive: change_lounge(json{{"name", "lounge"}, {"isActive", false}}); break;
             case access_loss::membership_ended: {
                 // No endpoint lets a member leave yet; the store's row is what leaving removes.
-                auto leave = context_->db().prepare("DELETE FROM community_members WHERE community_id = ? AND user_id = ?");
+                auto leave =
+                    context_->db().prepare("DELETE FROM community_members WHERE community_id = ? AND user_id = ?");
                 leave.bind(1, community_).bind(2, member_.id);
                 leave.run();
                 break;
@@ -38,12 +39,14 @@ protected:
         }
     }
 
-    void change_lounge(const json& fields) {
+    void change_lounge(const json& fields)
+    {
         ASSERT_EQ(call({http::verb::put, lounge_path(), fields, owner_.token}).status, 200u);
     }
 };
 
-TEST_P(hub_access, a_member_who_loses_access_stops_receiving_the_room) {
+TEST_P(hub_access, a_member_who_loses_access_stops_receiving_the_room)
+{
     const auto member = in_lounge(member_.token);
     const auto owner = in_lounge(owner_.token);
     post_to_lounge(owner_, "before");

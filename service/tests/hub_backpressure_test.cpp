@@ -17,11 +17,13 @@ namespace {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 
-shared_frame frame_of(std::size_t bytes) {
+shared_frame frame_of(std::size_t bytes)
+{
     return std::make_shared<const std::string>(bytes, 'x');
 }
 
-TEST(outbound_queue, counts_the_bytes_it_holds_and_refuses_what_would_pass_the_limit) {
+TEST(outbound_queue, counts_the_bytes_it_holds_and_refuses_what_would_pass_the_limit)
+{
     outbound_queue queue{100};
     EXPECT_TRUE(queue.push(frame_of(60)));
     EXPECT_TRUE(queue.push(frame_of(40))) << "up to the limit exactly";
@@ -49,7 +51,8 @@ TEST(outbound_queue, counts_the_bytes_it_holds_and_refuses_what_would_pass_the_l
 }
 
 // One session over a real loopback socket whose client joins a room and then stops reading.
-TEST(websocket_session, a_client_that_stops_reading_is_cut_off_and_freed) {
+TEST(websocket_session, a_client_that_stops_reading_is_cut_off_and_freed)
+{
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor{io, {asio::ip::make_address("127.0.0.1"), 0}};
     fake_directory directory;
@@ -83,8 +86,8 @@ TEST(websocket_session, a_client_that_stops_reading_is_cut_off_and_freed) {
     beast::flat_buffer buffer;
     beast::http::request<beast::http::string_body> upgrade;
     beast::http::read(stream, buffer, upgrade);
-    auto session = std::make_shared<websocket_session>(beast::tcp_stream{std::move(stream)}, hub, nullptr,
-                                                       std::chrono::hours{1});
+    auto session =
+        std::make_shared<websocket_session>(beast::tcp_stream{std::move(stream)}, hub, nullptr, std::chrono::hours{1});
     const auto connection = hub.attach(token, "u1", "s1", session, now);
     ASSERT_TRUE(connection.has_value());
     session->run(std::move(upgrade), *connection, std::chrono::system_clock::now() + std::chrono::hours{1});

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-
 namespace cloverhub::hub {
 namespace {
 
-client_message invoke(std::string target, std::string id, std::optional<std::string> invocation_id = "1") {
+client_message invoke(std::string target, std::string id, std::optional<std::string> invocation_id = "1")
+{
     client_message message;
     message.type = message_type::invocation;
     message.target = std::move(target);
@@ -22,14 +22,16 @@ struct hub_fixture : ::testing::Test {
     fake_directory directory;
     hub_dispatcher dispatcher{groups, directory};
 
-    void SetUp() override {
+    void SetUp() override
+    {
         groups.add_connection("c1", "u1");
         groups.add_connection("c2", "u2");
         directory.grants = {{"u1", "room:r1"}, {"u2", "room:r1"}, {"u1", "dm:d1"}, {"u1", "community:k1"}};
     }
 };
 
-TEST_F(hub_fixture, joins_only_groups_the_user_may_read) {
+TEST_F(hub_fixture, joins_only_groups_the_user_may_read)
+{
     const struct {
         const char* target;
         const char* id;
@@ -53,7 +55,8 @@ TEST_F(hub_fixture, joins_only_groups_the_user_may_read) {
     EXPECT_FALSE(groups.in_group("c1", "room:r1"));
 }
 
-TEST_F(hub_fixture, typing_reaches_the_other_members_of_a_joined_room_only) {
+TEST_F(hub_fixture, typing_reaches_the_other_members_of_a_joined_room_only)
+{
     const auto refused = dispatcher.dispatch("c1", invoke("SendTyping", "r1"));
     EXPECT_TRUE(refused.deliveries.empty());
     EXPECT_NE(refused.reply->find("\"error\""), std::string::npos);
@@ -71,14 +74,14 @@ TEST_F(hub_fixture, typing_reaches_the_other_members_of_a_joined_room_only) {
     EXPECT_EQ(frame["arguments"][0]["roomId"], "r1");
 }
 
-TEST_F(hub_fixture, refuses_unknown_methods_and_bad_arguments_with_an_error_completion) {
+TEST_F(hub_fixture, refuses_unknown_methods_and_bad_arguments_with_an_error_completion)
+{
     client_message two_args = invoke("JoinRoom", "r1");
     two_args.arguments.push_back("r2");
     client_message number = invoke("JoinRoom", "r1");
     number.arguments = nlohmann::json::array({5});
-    for (const auto& message :
-         {invoke("DropTables", "r1"), invoke("JoinRoom", ""), invoke("JoinRoom", std::string(500, 'x')), two_args,
-          number}) {
+    for (const auto& message : {invoke("DropTables", "r1"), invoke("JoinRoom", ""),
+                                invoke("JoinRoom", std::string(500, 'x')), two_args, number}) {
         const auto result = dispatcher.dispatch("c1", message);
         ASSERT_TRUE(result.reply.has_value()) << message.target;
         EXPECT_NE(result.reply->find("\"error\""), std::string::npos) << message.target;
@@ -87,7 +90,8 @@ TEST_F(hub_fixture, refuses_unknown_methods_and_bad_arguments_with_an_error_comp
     EXPECT_FALSE(groups.in_group("c1", "room:r1"));
 }
 
-TEST(group_registry, tracks_first_and_last_connections_and_cleans_groups) {
+TEST(group_registry, tracks_first_and_last_connections_and_cleans_groups)
+{
     group_registry groups;
     EXPECT_TRUE(groups.add_connection("c1", "u1"));
     EXPECT_FALSE(groups.add_connection("c2", "u1"));

@@ -29,7 +29,8 @@ struct session_end_case {
     bool other_session_lives;
 };
 
-void PrintTo(const session_end_case& c, std::ostream* out) {
+void PrintTo(const session_end_case& c, std::ostream* out)
+{
     *out << c.name;
 }
 
@@ -39,13 +40,15 @@ protected:
     static constexpr const char* password = "correct horse";
 
     // Ends session `first` the way the case says; `second` is another session of the account.
-    void end_first_session(session_end how, const json& first, const json& second) {
+    void end_first_session(session_end how, const json& first, const json& second)
+    {
         const std::string first_token = first["token"];
         const std::string first_refresh = first["refreshToken"];
         const std::string second_token = second["token"];
         switch (how) {
             case session_end::sign_out:
-                ASSERT_EQ(call({post, "/api/auth/logout", json{{"refreshToken", first_refresh}}, first_token}).status, 200u);
+                ASSERT_EQ(call({post, "/api/auth/logout", json{{"refreshToken", first_refresh}}, first_token}).status,
+                          200u);
                 break;
             case session_end::sign_out_with_refresh_token_only:
                 ASSERT_EQ(call({post, "/api/auth/logout", json{{"refreshToken", first_refresh}}}).status, 200u);
@@ -65,9 +68,10 @@ protected:
             case session_end::password_reset: {
                 ASSERT_EQ(call({post, "/api/auth/forgot-password", json{{"email", email}}}).status, 200u);
                 const auto token = link_parameter(latest_mail(email)["link"], "token");
-                ASSERT_EQ(call({post, "/api/auth/reset-password", json{{"token", token}, {"newPassword", "new password"}}})
-                              .status,
-                          200u);
+                ASSERT_EQ(
+                    call({post, "/api/auth/reset-password", json{{"token", token}, {"newPassword", "new password"}}})
+                        .status,
+                    200u);
                 break;
             }
             case session_end::account_deletion:
@@ -84,14 +88,16 @@ protected:
 };
 
 // Reads up to the hub's close message; nothing when the connection ends without one.
-std::optional<json> close_message_of(hub_test_client& client) {
+std::optional<json> close_message_of(hub_test_client& client)
+{
     while (auto message = client.next()) {
         if (message->value("type", 0) == static_cast<int>(hub::message_type::close)) return message;
     }
     return std::nullopt;
 }
 
-TEST_P(hub_sessions, an_ended_session_closes_its_connections_and_only_those) {
+TEST_P(hub_sessions, an_ended_session_closes_its_connections_and_only_those)
+{
     const auto first = register_user(email, password);
     const auto second = call({post, "/api/auth/login", json{{"email", email}, {"password", password}}}).body;
     const auto first_hub = hub_test_client::signed_in(port(), first["token"]);
@@ -117,7 +123,8 @@ TEST_P(hub_sessions, an_ended_session_closes_its_connections_and_only_those) {
 INSTANTIATE_TEST_SUITE_P(
     every_way, hub_sessions,
     ::testing::Values(session_end_case{"sign_out", session_end::sign_out, true},
-                      session_end_case{"sign_out_with_refresh_token_only", session_end::sign_out_with_refresh_token_only, true},
+                      session_end_case{"sign_out_with_refresh_token_only",
+                                       session_end::sign_out_with_refresh_token_only, true},
                       session_end_case{"sign_out_other_devices", session_end::sign_out_other_devices, true},
                       session_end_case{"sign_out_one_device", session_end::sign_out_one_device, true},
                       session_end_case{"password_reset", session_end::password_reset, false},
@@ -127,8 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 class hub_limits : public hub_server {};
 
-TEST_F(hub_limits, negotiation_past_the_connections_of_one_user_is_refused_with_a_reason) {
-    const auto negotiate = [&](const user& who) { return call({post, "/hubs/chat/negotiate", json::object(), who.token}); };
+TEST_F(hub_limits, negotiation_past_the_connections_of_one_user_is_refused_with_a_reason)
+{
+    const auto negotiate = [&](const user& who) {
+        return call({post, "/hubs/chat/negotiate", json::object(), who.token});
+    };
     for (std::size_t held = 0; held < hub::limits::max_connections_per_user; ++held) {
         ASSERT_EQ(negotiate(member_).status, 200u) << held;
     }

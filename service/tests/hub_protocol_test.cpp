@@ -5,7 +5,8 @@
 namespace cloverhub::hub {
 namespace {
 
-TEST(hub_protocol, splits_records_and_keeps_an_incomplete_tail) {
+TEST(hub_protocol, splits_records_and_keeps_an_incomplete_tail)
+{
     std::string buffer = std::string("{\"a\":1}") + record_separator + "{\"b\":2}" + record_separator + "{\"c\"";
     EXPECT_EQ(take_records(buffer), (std::vector<std::string>{"{\"a\":1}", "{\"b\":2}"}));
     EXPECT_EQ(buffer, "{\"c\"");
@@ -14,7 +15,8 @@ TEST(hub_protocol, splits_records_and_keeps_an_incomplete_tail) {
     EXPECT_TRUE(buffer.empty());
 }
 
-TEST(hub_protocol, accepts_only_the_json_protocol_version_one) {
+TEST(hub_protocol, accepts_only_the_json_protocol_version_one)
+{
     const struct {
         const char* record;
         bool accepted;
@@ -32,7 +34,8 @@ TEST(hub_protocol, accepts_only_the_json_protocol_version_one) {
     EXPECT_EQ(handshake_response("no"), std::string(R"({"error":"no"})") + record_separator);
 }
 
-TEST(hub_protocol, parses_invocations_and_refuses_malformed_messages) {
+TEST(hub_protocol, parses_invocations_and_refuses_malformed_messages)
+{
     const auto invocation =
         parse_client_message(R"({"type":1,"invocationId":"7","target":"JoinRoom","arguments":["r1"]})");
     ASSERT_TRUE(invocation.has_value());
@@ -46,19 +49,21 @@ TEST(hub_protocol, parses_invocations_and_refuses_malformed_messages) {
     EXPECT_FALSE(send->invocation_id.has_value());
     EXPECT_EQ(parse_client_message(R"({"type":6})")->type, message_type::ping);
 
-    for (const char* bad : {R"({"type":1,"arguments":[]})", R"({"type":1,"target":"","arguments":[]})",
-                            R"({"type":1,"target":"X","arguments":"r1"})",
-                            R"({"type":1,"target":"X","invocationId":7,"arguments":[]})", R"({"type":9})",
-                            R"({"target":"X"})", "[1]", "{"}) {
+    for (const char* bad :
+         {R"({"type":1,"arguments":[]})", R"({"type":1,"target":"","arguments":[]})",
+          R"({"type":1,"target":"X","arguments":"r1"})", R"({"type":1,"target":"X","invocationId":7,"arguments":[]})",
+          R"({"type":9})", R"({"target":"X"})", "[1]", "{"}) {
         EXPECT_FALSE(parse_client_message(bad).has_value()) << bad;
     }
 }
 
-TEST(hub_protocol, frames_server_messages) {
+TEST(hub_protocol, frames_server_messages)
+{
     const auto rs = std::string(1, record_separator);
     EXPECT_EQ(completion_message("3", std::nullopt), R"({"invocationId":"3","type":3})" + rs);
     EXPECT_EQ(completion_message("3", "denied"), R"({"error":"denied","invocationId":"3","type":3})" + rs);
-    EXPECT_EQ(invocation_message("UserOnline", nlohmann::json::array({"u1"})), R"({"arguments":["u1"],"target":"UserOnline","type":1})" + rs);
+    EXPECT_EQ(invocation_message("UserOnline", nlohmann::json::array({"u1"})),
+              R"({"arguments":["u1"],"target":"UserOnline","type":1})" + rs);
     EXPECT_EQ(ping_message(), R"({"type":6})" + rs);
     EXPECT_EQ(close_message("Token expired", true), R"({"allowReconnect":true,"error":"Token expired","type":7})" + rs);
     // Invalid UTF-8 from a client must not break the frame for everyone else.

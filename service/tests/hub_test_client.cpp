@@ -19,13 +19,15 @@ namespace websocket = beast::websocket;
 // Guards against a hang only; nothing is measured against it.
 constexpr std::chrono::seconds silence_limit{10};
 
-std::string record(const nlohmann::json& message) {
+std::string record(const nlohmann::json& message)
+{
     return message.dump() + hub::record_separator;
 }
 
 }  // namespace
 
-hub_test_client::hub_test_client(std::uint16_t port, const std::string& target) : socket_(io_) {
+hub_test_client::hub_test_client(std::uint16_t port, const std::string& target) : socket_(io_)
+{
     beast::get_lowest_layer(socket_).connect({boost::asio::ip::make_address("127.0.0.1"), port});
     socket_.set_option(websocket::stream_base::timeout{silence_limit, silence_limit, false});
     socket_.handshake("127.0.0.1", target);
@@ -35,7 +37,8 @@ hub_test_client::hub_test_client(std::uint16_t port, const std::string& target) 
     if (!answer || *answer != nlohmann::json::object()) throw std::runtime_error("the hub refused the handshake");
 }
 
-std::unique_ptr<hub_test_client> hub_test_client::signed_in(std::uint16_t port, const std::string& access_token) {
+std::unique_ptr<hub_test_client> hub_test_client::signed_in(std::uint16_t port, const std::string& access_token)
+{
     test_connection http{port};
     auto request = make_request(beast::http::verb::post, "/hubs/chat/negotiate?negotiateVersion=1");
     request.set(beast::http::field::authorization, "Bearer " + access_token);
@@ -45,14 +48,16 @@ std::unique_ptr<hub_test_client> hub_test_client::signed_in(std::uint16_t port, 
     return std::make_unique<hub_test_client>(port, "/hubs/chat?id=" + token + "&access_token=" + access_token);
 }
 
-std::string hub_test_client::invoke(std::string_view method, std::string_view argument) {
+std::string hub_test_client::invoke(std::string_view method, std::string_view argument)
+{
     const auto id = std::to_string(++invocations_);
     socket_.write(boost::asio::buffer(
         record({{"type", 1}, {"invocationId", id}, {"target", method}, {"arguments", {argument}}})));
     return id;
 }
 
-std::optional<nlohmann::json> hub_test_client::next() {
+std::optional<nlohmann::json> hub_test_client::next()
+{
     while (true) {
         while (!records_.empty()) {
             auto message = std::move(records_.front());
@@ -81,7 +86,8 @@ std::optional<nlohmann::json> hub_test_client::next() {
     }
 }
 
-std::vector<nlohmann::json> hub_test_client::until_completion(const std::string& invocation_id) {
+std::vector<nlohmann::json> hub_test_client::until_completion(const std::string& invocation_id)
+{
     std::vector<nlohmann::json> messages;
     while (auto message = next()) {
         messages.push_back(*message);

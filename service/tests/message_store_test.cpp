@@ -34,8 +34,9 @@ protected:
 
     void add_author()
     {
-        db_->exec("INSERT INTO users (id, email, password_hash, first_name, last_name, created_at) "
-                  "VALUES ('author', 'a@example.com', 'x', 'A', 'B', 0)");
+        db_->exec(
+            "INSERT INTO users (id, email, password_hash, first_name, last_name, created_at) "
+            "VALUES ('author', 'a@example.com', 'x', 'A', 'B', 0)");
     }
 
     std::filesystem::path file_;
@@ -75,8 +76,9 @@ TEST_F(message_store_file, lists_joined_by_line_breaks_are_converted_and_smuggle
     std::vector<std::string> ids;
     for (const auto& [joined, _] : rows) {
         ids.push_back(security::new_guid());
-        auto insert = db_->prepare("INSERT INTO messages (id, channel_kind, channel_id, author_id, content, image_urls, "
-                                   "created_at) VALUES (?, 'room', 'room', 'author', 'x', ?, ?)");
+        auto insert = db_->prepare(
+            "INSERT INTO messages (id, channel_kind, channel_id, author_id, content, image_urls, "
+            "created_at) VALUES (?, 'room', 'room', 'author', 'x', ?, ?)");
         insert.bind(1, ids.back()).bind(2, joined).bind(3, static_cast<std::int64_t>(ids.size())).run();
     }
 

@@ -126,9 +126,9 @@ TEST_F(messaging_api, a_member_thread_and_the_administrators_answer_each_other)
     EXPECT_EQ(call({get, inbox("/my-thread/messages"), {}, member_.token}).body["messages"].size(), 2u);
     EXPECT_EQ(call({get, inbox("/unread-count"), {}, owner_.token}).body["unreadCount"], 0);
 
-    const auto broadcast = call({post, inbox("/broadcast"),
-                                 json{{"content", "Meetup on Friday"}, {"sendToAll", true}, {"memberIds", json::array()}},
-                                 owner_.token});
+    const auto broadcast =
+        call({post, inbox("/broadcast"),
+              json{{"content", "Meetup on Friday"}, {"sendToAll", true}, {"memberIds", json::array()}}, owner_.token});
     ASSERT_EQ(broadcast.status, 200u);
     EXPECT_EQ(broadcast.body["sentCount"], 2);
     std::vector<std::string> reached;
@@ -139,8 +139,8 @@ TEST_F(messaging_api, a_member_thread_and_the_administrators_answer_each_other)
     auto expected = std::vector<std::string>{member_.id, paid_.id};
     std::ranges::sort(expected);
     EXPECT_EQ(reached, expected) << "every member below administrator, once each";
-    EXPECT_EQ(call({post, inbox("/broadcast"), json{{"content", "x"}, {"sendToAll", false}, {"memberIds", {outsider_.id}}},
-                    owner_.token})
+    EXPECT_EQ(call({post, inbox("/broadcast"),
+                    json{{"content", "x"}, {"sendToAll", false}, {"memberIds", {outsider_.id}}}, owner_.token})
                   .status,
               400u);
 }
@@ -158,12 +158,12 @@ TEST_F(messaging_api, public_profiles_follows_and_reports)
     EXPECT_EQ(call({get, "/api/follows/" + owner_.id + "/status", {}, member_.token}).body["isFollowing"], false);
     EXPECT_EQ(call({get, "/api/public/profiles/nobody-here"}).status, 404u);
 
-    EXPECT_EQ(call({post, "/api/reports",
-                    json{{"contentType", "user"}, {"contentId", owner_.id}, {"reason", "spam"}}, member_.token})
+    EXPECT_EQ(call({post, "/api/reports", json{{"contentType", "user"}, {"contentId", owner_.id}, {"reason", "spam"}},
+                    member_.token})
                   .status,
               200u);
-    EXPECT_EQ(call({post, "/api/reports",
-                    json{{"contentType", "planet"}, {"contentId", owner_.id}, {"reason", "spam"}}, member_.token})
+    EXPECT_EQ(call({post, "/api/reports", json{{"contentType", "planet"}, {"contentId", owner_.id}, {"reason", "spam"}},
+                    member_.token})
                   .status,
               400u);
 

@@ -54,20 +54,23 @@ TEST_F(password_work, other_requests_are_answered_while_a_password_is_hashed)
     const std::vector<slow_call> calls{
         {"login", {post, "/api/auth/login", json{{"email", "held@example.com"}, {"password", "held password"}}}, 200},
         {"login_of_unknown_address",
-         {post, "/api/auth/login", json{{"email", "ghost@example.com"}, {"password", "held password"}}}, 401},
+         {post, "/api/auth/login", json{{"email", "ghost@example.com"}, {"password", "held password"}}},
+         401},
         {"register",
          {post, "/api/auth/register",
           json{{"email", "new@example.com"}, {"password", "new password"}, {"firstName", "New"}, {"lastName", "User"}}},
          200},
         {"reset_with_a_bad_link",
-         {post, "/api/auth/reset-password", json{{"token", "not-a-link"}, {"newPassword", "reset password"}}}, 400},
+         {post, "/api/auth/reset-password", json{{"token", "not-a-link"}, {"newPassword", "reset password"}}},
+         400},
         {"change_password",
          {post, "/api/auth/change-password",
           json{{"currentPassword", "held password"}, {"newPassword", "changed"}, {"confirmPassword", "changed"}},
           account["token"]},
          200},
         {"delete_account",
-         {http::verb::delete_, "/api/user/account", json{{"password", "leaving password"}}, leaving["token"]}, 200},
+         {http::verb::delete_, "/api/user/account", json{{"password", "leaving password"}}, leaving["token"]},
+         200},
     };
     for (const auto& slow : calls) {
         SCOPED_TRACE(slow.name);
@@ -88,10 +91,9 @@ TEST_F(password_work, other_requests_are_answered_while_a_password_is_hashed)
     }
     EXPECT_EQ(call({post, "/api/auth/login", json{{"email", "held@example.com"}, {"password", "changed"}}}).status,
               200u);
-    EXPECT_EQ(
-        call({post, "/api/auth/login", json{{"email", "leaving@example.com"}, {"password", "leaving password"}}})
-            .status,
-        401u);
+    EXPECT_EQ(call({post, "/api/auth/login", json{{"email", "leaving@example.com"}, {"password", "leaving password"}}})
+                  .status,
+              401u);
 }
 
 TEST_F(password_work, a_login_checks_one_password_whether_or_not_the_address_has_an_account)
@@ -108,8 +110,7 @@ TEST_F(password_work, a_login_checks_one_password_whether_or_not_the_address_has
                               attempt{"unknown_address", "nobody@example.com", "right password", 401}}) {
         SCOPED_TRACE(login.name);
         const int checks = fake_->verifications();
-        const auto reply =
-            call({post, "/api/auth/login", json{{"email", login.email}, {"password", login.password}}});
+        const auto reply = call({post, "/api/auth/login", json{{"email", login.email}, {"password", login.password}}});
         EXPECT_EQ(reply.status, login.status);
         EXPECT_EQ(fake_->verifications() - checks, 1) << "the time taken would tell whether the account exists";
     }

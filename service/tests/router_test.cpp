@@ -55,8 +55,7 @@ router make_router(const std::vector<route_entry>& order)
 {
     router routes;
     for (const auto& entry : order) {
-        routes.add(entry.method, entry.pattern,
-                   [tag = entry.tag](const route_context&) { return tagged(tag); });
+        routes.add(entry.method, entry.pattern, [tag = entry.tag](const route_context&) { return tagged(tag); });
     }
     return routes;
 }
@@ -73,7 +72,10 @@ struct match_case {
 };
 
 // Names the case in failure messages instead of dumping its bytes.
-void PrintTo(const match_case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const match_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class router_matching : public ::testing::TestWithParam<match_case> {};
 
@@ -89,8 +91,7 @@ TEST_P(router_matching, finds_handler_and_parameters_whatever_the_registration_o
         auto result = routes.match(expected.method, expected.path);
 
         if (auto* found = std::get_if<router::found>(&result)) {
-            EXPECT_EQ(std::get<api_response>((*found->handler)(route_context{request, {}})).body,
-                      expected.outcome);
+            EXPECT_EQ(std::get<api_response>((*found->handler)(route_context{request, {}})).body, expected.outcome);
             EXPECT_EQ(found->params, expected.params);
         } else if (auto* refused = std::get_if<router::method_not_allowed>(&result)) {
             EXPECT_EQ(expected.outcome, "405");
@@ -107,23 +108,26 @@ INSTANTIATE_TEST_SUITE_P(
         match_case{"literal", "GET", "/communities", "list", {}},
         match_case{"parameter", "GET", "/communities/42", "one", {{"id", "42"}}},
         match_case{"literal_beats_parameter", "GET", "/communities/featured", "featured", {}},
-        match_case{"parameter_route_of_other_method_still_answers", "PUT", "/communities/featured",
-                   "update", {{"id", "featured"}}},
-        match_case{"same_path_other_method", "PUT", "/communities/42", "update", {{"id", "42"}}},
-        match_case{"two_parameters", "GET", "/communities/7/members/ada", "member",
-                   {{"id", "7"}, {"member", "ada"}}},
-        match_case{"later_literal_beats_parameter", "GET", "/communities/7/members/admins", "admins",
-                   {{"id", "7"}}},
-        match_case{"first_differing_segment_decides", "GET", "/communities/featured/rules", "rules",
+        match_case{"parameter_route_of_other_method_still_answers",
+                   "PUT",
+                   "/communities/featured",
+                   "update",
                    {{"id", "featured"}}},
-        match_case{"parameter_first_when_literal_misses", "GET", "/forum/featured/rules",
-                   "section_rules", {{"section", "forum"}}},
+        match_case{"same_path_other_method", "PUT", "/communities/42", "update", {{"id", "42"}}},
+        match_case{"two_parameters", "GET", "/communities/7/members/ada", "member", {{"id", "7"}, {"member", "ada"}}},
+        match_case{"later_literal_beats_parameter", "GET", "/communities/7/members/admins", "admins", {{"id", "7"}}},
+        match_case{
+            "first_differing_segment_decides", "GET", "/communities/featured/rules", "rules", {{"id", "featured"}}},
+        match_case{"parameter_first_when_literal_misses",
+                   "GET",
+                   "/forum/featured/rules",
+                   "section_rules",
+                   {{"section", "forum"}}},
         match_case{"parameter_needs_a_value", "GET", "/communities//members/ada", "404", {}},
         match_case{"too_many_segments", "GET", "/communities/7/extra", "404", {}},
         match_case{"not_a_path", "GET", "communities", "404", {}},
         match_case{"method_without_route", "DELETE", "/communities/42", "405", {}, {"GET", "PUT"}},
-        match_case{"methods_of_every_matching_pattern", "DELETE", "/communities/featured", "405", {},
-                   {"GET", "PUT"}}),
+        match_case{"methods_of_every_matching_pattern", "DELETE", "/communities/featured", "405", {}, {"GET", "PUT"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(router, body_limit_follows_the_chosen_route)
@@ -132,8 +136,8 @@ TEST(router, body_limit_follows_the_chosen_route)
     for (const bool literal_first : {true, false}) {
         router routes;
         const auto add_literal = [&] {
-            routes.add("POST", "/communities/featured", [](const route_context&) { return api_response{}; },
-                       featured_limit);
+            routes.add(
+                "POST", "/communities/featured", [](const route_context&) { return api_response{}; }, featured_limit);
         };
         if (literal_first) add_literal();
         routes.add("POST", "/communities/{id}", [](const route_context&) { return api_response{}; });
@@ -151,7 +155,10 @@ struct conflict_case {
     bool refused;
 };
 
-void PrintTo(const conflict_case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const conflict_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class router_conflicts : public ::testing::TestWithParam<conflict_case> {};
 
@@ -164,8 +171,8 @@ TEST_P(router_conflicts, refuses_patterns_that_match_the_same_paths)
         router routes;
         routes.add(first.method, first.pattern, [](const route_context&) { return api_response{}; });
         if (!c.refused) {
-            EXPECT_NO_THROW(routes.add(second.method, second.pattern,
-                                       [](const route_context&) { return api_response{}; }));
+            EXPECT_NO_THROW(
+                routes.add(second.method, second.pattern, [](const route_context&) { return api_response{}; }));
             continue;
         }
         try {
@@ -184,8 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         conflict_case{"same_literal_path", {"GET", "/a/b", ""}, {"GET", "/a/b", ""}, true},
         conflict_case{"parameter_names_do_not_matter", {"GET", "/a/{x}", ""}, {"GET", "/a/{y}", ""}, true},
-        conflict_case{"parameters_in_same_places", {"PUT", "/a/{x}/c/{y}", ""}, {"PUT", "/a/{id}/c/{z}", ""},
-                      true},
+        conflict_case{"parameters_in_same_places", {"PUT", "/a/{x}/c/{y}", ""}, {"PUT", "/a/{id}/c/{z}", ""}, true},
         conflict_case{"other_method", {"GET", "/a/{x}", ""}, {"PUT", "/a/{x}", ""}, false},
         conflict_case{"literal_beside_parameter", {"GET", "/a/{x}", ""}, {"GET", "/a/b", ""}, false},
         conflict_case{"other_literal", {"GET", "/a/{x}/c", ""}, {"GET", "/a/{x}/d", ""}, false},

@@ -36,8 +36,7 @@ TEST(access_token, round_trips_and_refuses_expired_forged_and_foreign_tokens)
     // Changing the claims (a later expiry) without the key breaks the signature.
     const auto forged_claims = security::base64url("user-1|session-1|9999999");
     const auto signature = token.substr(token.rfind('.'));
-    EXPECT_EQ(signer.verify("v1." + forged_claims + signature, 0).error(),
-              security::token_problem::bad_signature);
+    EXPECT_EQ(signer.verify("v1." + forged_claims + signature, 0).error(), security::token_problem::bad_signature);
     for (const auto* malformed : {"", "v1.", "v2.abc.def", "v1.abc", "v1.!!.??"}) {
         EXPECT_EQ(signer.verify(malformed, 0).error(), security::token_problem::malformed) << malformed;
     }
@@ -53,8 +52,8 @@ TEST(validation, email_username_and_colour_rules)
     }
     EXPECT_TRUE(api::is_valid_username("abc"));
     EXPECT_TRUE(api::is_valid_username(std::string(30, 'z')));
-    for (const auto& bad : {std::string{"ab"}, std::string(31, 'z'), std::string{"has space"},
-                            std::string{"dash-ed"}, std::string{"caf\xc3\xa9"}}) {
+    for (const auto& bad : {std::string{"ab"}, std::string(31, 'z'), std::string{"has space"}, std::string{"dash-ed"},
+                            std::string{"caf\xc3\xa9"}}) {
         EXPECT_FALSE(api::is_valid_username(bad)) << bad;
     }
     EXPECT_TRUE(api::is_hex_color("#A1b2C3"));
@@ -79,8 +78,8 @@ TEST(request_info, query_parameters_are_decoded_and_broken_escapes_refused)
 
 TEST(schema, migrates_once_and_refuses_a_newer_file)
 {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("cloverhub-schema-test-" + std::to_string(::getpid()) + ".db");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("cloverhub-schema-test-" + std::to_string(::getpid()) + ".db");
     std::filesystem::remove(file);
     {
         auto db = store::database::open(file);
@@ -89,8 +88,9 @@ TEST(schema, migrates_once_and_refuses_a_newer_file)
         EXPECT_GE(version, 1);
         EXPECT_EQ(store::migrate(*db), version) << "a second start changes nothing";
         // The same SQL used twice at once gets two independent statements.
-        db->exec("INSERT INTO outbox (recipient, purpose, subject, body, created_at) "
-                 "VALUES ('a@x.io', 'p', 's', 'b', 1), ('b@x.io', 'p', 's', 'b', 2)");
+        db->exec(
+            "INSERT INTO outbox (recipient, purpose, subject, body, created_at) "
+            "VALUES ('a@x.io', 'p', 's', 'b', 1), ('b@x.io', 'p', 's', 'b', 2)");
         const std::string sql = "SELECT created_at FROM outbox WHERE recipient = ?";
         auto outer = db->prepare(sql);
         outer.bind(1, "a@x.io");

@@ -30,8 +30,7 @@ class running_server : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = std::filesystem::temp_directory_path() /
-                ("cloverhub-service-test-" + std::to_string(::getpid()));
+        root_ = std::filesystem::temp_directory_path() / ("cloverhub-service-test-" + std::to_string(::getpid()));
         service_options options;
         options.port = 0;
         options.data_dir = data_dir();
@@ -111,8 +110,7 @@ TEST_F(running_server, answers_health_and_preflight_on_one_connection_then_stops
     stop_and_wait();
     EXPECT_TRUE(connection.closed_by_server());
     const auto log = log_.str();
-    for (const auto* line : {"GET /health 200 ", "POST /health 200 ", "OPTIONS /health 204 ",
-                             "GET /nope 404 "}) {
+    for (const auto* line : {"GET /health 200 ", "POST /health 200 ", "OPTIONS /health 204 ", "GET /nope 404 "}) {
         EXPECT_NE(log.find(line), std::string::npos) << line << " missing from:\n" << log;
     }
     EXPECT_EQ(log.find("secret"), std::string::npos);
@@ -127,10 +125,12 @@ struct unreadable_case {
 };
 
 // Names the case in failure messages instead of dumping its bytes.
-void PrintTo(const unreadable_case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const unreadable_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class refusing_server : public running_server,
-                        public ::testing::WithParamInterface<unreadable_case> {};
+class refusing_server : public running_server, public ::testing::WithParamInterface<unreadable_case> {};
 
 TEST_P(refusing_server, answers_with_error_and_closes)
 {
@@ -142,27 +142,24 @@ TEST_P(refusing_server, answers_with_error_and_closes)
     EXPECT_EQ(response.result_int(), GetParam().status);
     EXPECT_EQ(response[http::field::content_type], "application/json");
     EXPECT_EQ(nlohmann::json::parse(response.body()).at("success"), false);
-    EXPECT_EQ(response.count(http::field::access_control_allow_origin),
-              GetParam().allowed_origin ? 1u : 0u);
+    EXPECT_EQ(response.count(http::field::access_control_allow_origin), GetParam().allowed_origin ? 1u : 0u);
     EXPECT_TRUE(connection.closed_by_server());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     table, refusing_server,
-    ::testing::Values(
-        unreadable_case{"malformed", "NOT AN HTTP REQUEST\r\n\r\n", 400, false},
-        unreadable_case{"bad_content_length",
-                        "POST /health HTTP/1.1\r\nHost: x\r\nContent-Length: ten\r\n\r\n", 400,
-                        false},
-        // Only the header is sent: the size is refused from Content-Length alone.
-        unreadable_case{"body_over_limit",
-                        "POST /health HTTP/1.1\r\nHost: x\r\nOrigin: cloverhub-app://localhost\r\n"
-                        "Content-Length: 1048577\r\n\r\n",
-                        413, true},
-        unreadable_case{"header_over_limit",
-                        "GET /health HTTP/1.1\r\nHost: x\r\nX-Filler: " + std::string(20000, 'a') +
-                            "\r\n\r\n",
-                        431, false}),
+    ::testing::Values(unreadable_case{"malformed", "NOT AN HTTP REQUEST\r\n\r\n", 400, false},
+                      unreadable_case{"bad_content_length",
+                                      "POST /health HTTP/1.1\r\nHost: x\r\nContent-Length: ten\r\n\r\n", 400, false},
+                      // Only the header is sent: the size is refused from Content-Length alone.
+                      unreadable_case{"body_over_limit",
+                                      "POST /health HTTP/1.1\r\nHost: x\r\nOrigin: cloverhub-app://localhost\r\n"
+                                      "Content-Length: 1048577\r\n\r\n",
+                                      413, true},
+                      unreadable_case{
+                          "header_over_limit",
+                          "GET /health HTTP/1.1\r\nHost: x\r\nX-Filler: " + std::string(20000, 'a') + "\r\n\r\n", 431,
+                          false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(running_server, shutdown_finishes_in_flight_response_and_closes_idle_connections)
@@ -171,8 +168,7 @@ TEST_F(running_server, shutdown_finishes_in_flight_response_and_closes_idle_conn
     ASSERT_EQ(idle.exchange(make_request(http::verb::get, "/health")).result_int(), 200u);
     test_connection busy{port_};
 
-    const auto response =
-        busy.exchange(make_request(http::verb::get, "/test/stop-during-response"));
+    const auto response = busy.exchange(make_request(http::verb::get, "/test/stop-during-response"));
 
     EXPECT_EQ(response.result_int(), 200u);
     EXPECT_EQ(response.body().size(), large_body_size);

@@ -19,7 +19,10 @@ struct options_case {
 };
 
 // Names the case in failure messages instead of dumping its bytes.
-void PrintTo(const options_case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const options_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 const auto unchanged = [](service_options&) {};
 
@@ -36,7 +39,9 @@ const std::vector<options_case> options_cases = {
      ""},
     {"origins_replace_defaults",
      {"--allowed-origin", "http://a.test", "--allowed-origin=http://b.test:81"},
-     [](auto& o) { o.allowed_origins = {"http://a.test", "http://b.test:81"}; },
+     [](auto& o) {
+         o.allowed_origins = {"http://a.test", "http://b.test:81"};
+     },
      ""},
     {"remote_address_with_permission",
      {"--address", "0.0.0.0", "--allow-remote"},
@@ -46,8 +51,8 @@ const std::vector<options_case> options_cases = {
      },
      ""},
     {"account_settings",
-     {"--access-token-seconds", "5", "--refresh-token-days=7", "--app-url", "http://127.0.0.1:4300",
-      "--seed-demo", "--dev-mail", "--fast-password-hashing"},
+     {"--access-token-seconds", "5", "--refresh-token-days=7", "--app-url", "http://127.0.0.1:4300", "--seed-demo",
+      "--dev-mail", "--fast-password-hashing"},
      [](auto& o) {
          o.access_token_seconds = 5;
          o.refresh_token_days = 7;
@@ -75,10 +80,8 @@ const std::vector<options_case> options_cases = {
     {"address_not_ip", {"--address", "localhost"}, unchanged, "--address"},
     {"wildcard_without_permission", {"--address", "0.0.0.0"}, unchanged, "--allow-remote"},
     {"lan_address_without_permission", {"--address", "192.168.1.5"}, unchanged, "--allow-remote"},
-    {"origin_with_trailing_slash", {"--allowed-origin", "http://localhost:4200/"}, unchanged,
-     "--allowed-origin"},
-    {"origin_without_scheme", {"--allowed-origin", "localhost:4200"}, unchanged,
-     "--allowed-origin"},
+    {"origin_with_trailing_slash", {"--allowed-origin", "http://localhost:4200/"}, unchanged, "--allowed-origin"},
+    {"origin_without_scheme", {"--allowed-origin", "localhost:4200"}, unchanged, "--allowed-origin"},
     {"empty_data_dir", {"--data-dir="}, unchanged, "--data-dir"},
 };
 
@@ -122,8 +125,7 @@ TEST(option_parsing, help_is_recognised_and_lists_every_option)
     const auto parsed = parse_command_line(arguments);
     ASSERT_TRUE(parsed.has_value());
     EXPECT_TRUE(parsed->show_help);
-    for (const auto* option :
-         {"--address", "--port", "--data-dir", "--allowed-origin", "--allow-remote", "--help"}) {
+    for (const auto* option : {"--address", "--port", "--data-dir", "--allowed-origin", "--allow-remote", "--help"}) {
         EXPECT_NE(usage_text().find(option), std::string::npos) << option;
     }
 }

@@ -75,8 +75,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
         posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
         // Other tests in this process install signal handlers; the child must
         // start with default dispositions and nothing blocked.
@@ -100,8 +99,7 @@ public:
             lowered.rlim_cur = *launch.open_file_soft_limit;
             ::setrlimit(RLIMIT_NOFILE, &lowered);
         }
-        const int error =
-            ::posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
+        const int error = ::posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
         ::setrlimit(RLIMIT_NOFILE, &own_limit);
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);

@@ -16,8 +16,7 @@ using test_request = boost::beast::http::request<boost::beast::http::string_body
 using test_response = boost::beast::http::response<boost::beast::http::string_body>;
 
 /// Builds an HTTP/1.1 request with a Host header and, if given, an Origin header.
-test_request make_request(boost::beast::http::verb method, std::string_view target,
-                          std::string_view origin = {});
+test_request make_request(boost::beast::http::verb method, std::string_view target, std::string_view origin = {});
 
 /// A blocking client connection to the service on the loopback interface.
 class test_connection {

@@ -37,13 +37,13 @@ TEST(multipart, reads_the_one_file_part_and_refuses_other_forms)
 
     const auto two_parts = form("file", "a").substr(0, form("file", "a").size() - 4) + "\r\n" +
                            form("file", "b").substr(boundary.size() + 4);
-    for (const auto& [type, content] : std::vector<std::pair<std::string, std::string>>{
-             {"application/json", body},
-             {"multipart/form-data", body},
-             {form_type, form("avatar", png_bytes)},
-             {form_type, two_parts},
-             {form_type, body.substr(0, body.size() / 2)},
-             {form_type, ""}}) {
+    for (const auto& [type, content] :
+         std::vector<std::pair<std::string, std::string>>{{"application/json", body},
+                                                          {"multipart/form-data", body},
+                                                          {form_type, form("avatar", png_bytes)},
+                                                          {form_type, two_parts},
+                                                          {form_type, body.substr(0, body.size() / 2)},
+                                                          {form_type, ""}}) {
         EXPECT_FALSE(uploads::single_file(type, content).has_value()) << type << "\n" << content;
     }
 }
@@ -107,14 +107,12 @@ TEST_F(upload_api, refuses_non_images_oversized_files_and_strangers)
     const auto too_big = upload("/api/user/profile-image", form("file", six_mib), token);
     EXPECT_EQ(too_big.status, 413u);
     EXPECT_EQ(too_big.body["message"], "File size exceeds 5MB limit.");
-    EXPECT_EQ(upload("/api/user/hero-image", form("file", six_mib), token).status, 200u)
-        << "the cover allows 10 MiB";
+    EXPECT_EQ(upload("/api/user/hero-image", form("file", six_mib), token).status, 200u) << "the cover allows 10 MiB";
     EXPECT_EQ(upload("/api/user/profile-image", form("file", png_bytes), "").status, 401u);
 
     const auto owner = register_user("owner@example.com");
     call({http::verb::post, "/api/community",
-          json{{"name", "Pictures"}, {"category", "Photography"},
-               {"description", std::string(120, 'd')}},
+          json{{"name", "Pictures"}, {"category", "Photography"}, {"description", std::string(120, 'd')}},
           owner["token"]});
     EXPECT_EQ(upload("/api/community/pictures/icon", form("file", png_bytes), token).status, 403u);
     const auto banner = upload("/api/community/pictures/banner", form("file", png_bytes), owner["token"]);
@@ -128,15 +126,17 @@ TEST_F(upload_api, a_request_that_fails_after_the_file_was_written_keeps_nothing
 {
     const std::string token = register_user("pics@example.com")["token"];
     // The profile update that follows the file's write fails, as a full disk would make it.
-    context_->db().exec("CREATE TRIGGER failing_profile BEFORE UPDATE ON users BEGIN "
-                        "SELECT RAISE(ABORT, 'simulated write failure'); END");
+    context_->db().exec(
+        "CREATE TRIGGER failing_profile BEFORE UPDATE ON users BEGIN "
+        "SELECT RAISE(ABORT, 'simulated write failure'); END");
     EXPECT_EQ(upload("/api/user/profile-image", form("file", png_bytes), token).status, 500u);
     EXPECT_EQ(stored_files(options_.data_dir), std::vector<std::string>{});
 
     context_->db().exec("DROP TRIGGER failing_profile");
     // The record of the upload itself cannot be written: the profile change is undone with it.
-    context_->db().exec("CREATE TRIGGER failing_upload BEFORE INSERT ON uploads BEGIN "
-                        "SELECT RAISE(ABORT, 'simulated write failure'); END");
+    context_->db().exec(
+        "CREATE TRIGGER failing_upload BEFORE INSERT ON uploads BEGIN "
+        "SELECT RAISE(ABORT, 'simulated write failure'); END");
     EXPECT_EQ(upload("/api/user/profile-image", form("file", png_bytes), token).status, 500u);
     EXPECT_EQ(stored_files(options_.data_dir), std::vector<std::string>{});
     EXPECT_EQ(call({http::verb::get, "/api/user/profile", {}, token}).body["user"]["profileImageUrl"], nullptr);
@@ -167,7 +167,11 @@ protected:
 
     api_reply upload_file(const std::string& file_name, const std::string& declared_type)
     {
-        return call({http::verb::post, messages_ + "/upload-file", {}, member_.token, {{"Content-Type", form_type}},
+        return call({http::verb::post,
+                     messages_ + "/upload-file",
+                     {},
+                     member_.token,
+                     {{"Content-Type", form_type}},
                      upload_form("some bytes", file_name, declared_type)});
     }
 
@@ -200,10 +204,19 @@ TEST_F(attachment_upload, file_names_and_types_are_checked_and_cut_by_whole_char
         {"an unbelievable type", "a.txt", std::string(200, 'x'), std::pair{"a.txt", "application/octet-stream"}},
         {"a name that is not UTF-8", "caf\xE9.txt", "text/plain", std::nullopt},
         {"a name cut inside a character", "ab\xE2\x82", "text/plain", std::nullopt},
-        {"an overlong slash in the name", "..\xC0\xAF" "etc", "text/plain", std::nullopt},
+        {"an overlong slash in the name",
+         "..\xC0\xAF"
+         "etc",
+         "text/plain", std::nullopt},
         {"an encoded surrogate in the name", "\xED\xA0\x80.txt", "text/plain", std::nullopt},
-        {"a control character in the name", "a\x01" "b.txt", "text/plain", std::nullopt},
-        {"a delete character in the name", "a\x7F" "b.txt", "text/plain", std::nullopt},
+        {"a control character in the name",
+         "a\x01"
+         "b.txt",
+         "text/plain", std::nullopt},
+        {"a delete character in the name",
+         "a\x7F"
+         "b.txt",
+         "text/plain", std::nullopt},
         {"a type that is not UTF-8", "a.txt", "text/\xFF", std::nullopt},
         {"a control character in the type", "a.txt", "text/plain\x1B", std::nullopt},
     };

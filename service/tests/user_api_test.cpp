@@ -28,8 +28,12 @@ protected:
 
 TEST_F(user_api, profile_update_is_partial_and_clears_with_empty_or_null)
 {
-    auto reply = update({{"firstName", " Ada "}, {"lastName", "Lovelace"}, {"bio", "Engines"},
-                         {"location", "London"}, {"twitterHandle", "ada"}, {"username", "Ada_L"}});
+    auto reply = update({{"firstName", " Ada "},
+                         {"lastName", "Lovelace"},
+                         {"bio", "Engines"},
+                         {"location", "London"},
+                         {"twitterHandle", "ada"},
+                         {"username", "Ada_L"}});
     ASSERT_EQ(reply.status, 200u) << reply.body.dump();
     EXPECT_EQ(reply.body["user"]["firstName"], "Ada");
     EXPECT_EQ(reply.body["user"]["username"], "Ada_L");
@@ -57,9 +61,8 @@ TEST_F(user_api, profile_update_refuses_bad_values_and_changes_nothing)
     ASSERT_EQ(call({put, "/api/user/profile", json{{"username", "Taken_Name"}}, other["token"]}).status, 200u);
 
     for (const auto& body : {json{{"firstName", ""}, {"bio", "lost"}}, json{{"lastName", nullptr}},
-                             json{{"profileColor", "red"}}, json{{"themePreference", "blue"}},
-                             json{{"username", "ab"}}, json{{"username", "has space"}},
-                             json{{"bio", 42}}}) {
+                             json{{"profileColor", "red"}}, json{{"themePreference", "blue"}}, json{{"username", "ab"}},
+                             json{{"username", "has space"}}, json{{"bio", 42}}}) {
         const auto reply = update(body);
         EXPECT_EQ(reply.status, 400u) << body.dump();
         EXPECT_EQ(reply.body["success"], false);
@@ -75,8 +78,7 @@ TEST_F(user_api, injection_shaped_text_is_stored_and_returned_verbatim)
     ASSERT_EQ(reply.status, 200u);
     EXPECT_EQ(reply.body["user"]["lastName"], hostile);
     EXPECT_EQ(call({get, "/api/user/profile", {}, token_}).body["user"]["bio"], hostile);
-    EXPECT_EQ(call({post, "/api/auth/login", json{{"email", "me@example.com"}, {"password", "my password"}}})
-                  .status,
+    EXPECT_EQ(call({post, "/api/auth/login", json{{"email", "me@example.com"}, {"password", "my password"}}}).status,
               200u)
         << "the users table is intact";
 }
@@ -91,24 +93,26 @@ TEST_F(user_api, username_check_ignores_own_name_and_case)
     EXPECT_EQ(check("me_myself")["available"], true) << "one's own name is available";
     EXPECT_EQ(check("fresh_name")["available"], true);
     EXPECT_EQ(check("no%20spaces")["available"], false);
-    const auto other_token = call({post, "/api/auth/login",
-                                   json{{"email", "other@example.com"}, {"password", "correct horse"}}})
-                                 .body["token"];
+    const auto other_token =
+        call({post, "/api/auth/login", json{{"email", "other@example.com"}, {"password", "correct horse"}}})
+            .body["token"];
     EXPECT_EQ(call({get, "/api/user/check-username/ME_MYSELF", {}, other_token}).body["available"], false);
     EXPECT_EQ(call({get, "/api/user/check-username/abc"}).status, 401u);
 }
 
 TEST_F(user_api, sessions_are_listed_and_signed_out)
 {
-    const auto second = call({post, "/api/auth/login",
+    const auto second = call({post,
+                              "/api/auth/login",
                               json{{"email", "me@example.com"}, {"password", "my password"}},
                               {},
-                              {{"User-Agent", "Mozilla/5.0 (iPhone; CPU iPhone OS 17_0) AppleWebKit/605 "
-                                              "Version/17.0 Mobile Safari/604.1"}}});
+                              {{"User-Agent",
+                                "Mozilla/5.0 (iPhone; CPU iPhone OS 17_0) AppleWebKit/605 "
+                                "Version/17.0 Mobile Safari/604.1"}}});
     const auto third = call({post, "/api/auth/login", json{{"email", "me@example.com"}, {"password", "my password"}}});
 
-    const auto listed = call({get, "/api/user/sessions", {}, token_,
-                              {{"X-Current-Token", second.body["refreshToken"]}}});
+    const auto listed =
+        call({get, "/api/user/sessions", {}, token_, {{"X-Current-Token", second.body["refreshToken"]}}});
     ASSERT_EQ(listed.status, 200u);
     const auto& sessions = listed.body["sessions"];
     ASSERT_EQ(sessions.size(), 3u);
@@ -150,8 +154,7 @@ TEST_F(user_api, account_deletion_needs_the_password)
 
     EXPECT_EQ(call({del, "/api/user/account", json{{"password", "my password"}}, token_}).status, 200u);
     EXPECT_EQ(call({get, "/api/user/profile", {}, token_}).status, 401u);
-    EXPECT_EQ(call({post, "/api/auth/login", json{{"email", "me@example.com"}, {"password", "my password"}}})
-                  .status,
+    EXPECT_EQ(call({post, "/api/auth/login", json{{"email", "me@example.com"}, {"password", "my password"}}}).status,
               401u);
     // The address is free again.
     register_user("me@example.com");

@@ -4,7 +4,13 @@ import { AuthField } from './auth-field';
 
 @Component({
   imports: [AuthField],
-  template: `<app-auth-field label="PASSWORD" type="password" name="password" autocomplete="new-password" [(value)]="typed" />`,
+  template: `<app-auth-field
+    label="PASSWORD"
+    type="password"
+    name="password"
+    autocomplete="new-password"
+    [(value)]="typed"
+  />`,
 })
 class Form {
   readonly typed = signal('first');

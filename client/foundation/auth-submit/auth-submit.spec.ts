@@ -6,7 +6,9 @@ import { AuthForm } from '../auth-layout/auth-form';
 
 @Component({
   imports: [AuthSubmit],
-  template: `<form><app-auth-submit [form]="form" text="Send" busyLabel="Sending" [success]="done()" [locked]="locked()" /></form>`,
+  template: `<form>
+    <app-auth-submit [form]="form" text="Send" busyLabel="Sending" [success]="done()" [locked]="locked()" />
+  </form>`,
 })
 class Host {
   readonly form = new AuthForm();

@@ -96,7 +96,9 @@ describe('CustomDomainService.detect', () => {
   });
 
   it('takes the hand-off cookie once, stores it and deletes it', async () => {
-    const { service, backend, page } = setUp(`other=1; ${CUSTOM_DOMAIN_KEY}=${encodeURIComponent(JSON.stringify(ENTRY))}`);
+    const { service, backend, page } = setUp(
+      `other=1; ${CUSTOM_DOMAIN_KEY}=${encodeURIComponent(JSON.stringify(ENTRY))}`,
+    );
     await service.detect(() => NOW);
     backend.expectNone(() => true);
     expect(service.resolvedSlug()).toBe('my-club');

@@ -46,7 +46,9 @@ describe('ErrorReporter', () => {
   });
 
   it('ignores a library that fails to load', async () => {
-    const reporter = new ErrorReporter(chooseReporter('browser', ENDPOINTS), true, () => Promise.reject(new Error('offline')));
+    const reporter = new ErrorReporter(chooseReporter('browser', ENDPOINTS), true, () =>
+      Promise.reject(new Error('offline')),
+    );
     reporter.report('boom');
     expect(await reporter.start()).toBeNull();
   });

@@ -44,7 +44,11 @@ export function chooseReporter(
   endpoints: { readonly web: string; readonly desktop: string; readonly mobile: string },
 ): ReporterChoice | null {
   const endpoint =
-    platform === 'mobile' ? endpoints.mobile : platform === 'desktop' ? endpoints.desktop || endpoints.web : endpoints.web;
+    platform === 'mobile'
+      ? endpoints.mobile
+      : platform === 'desktop'
+        ? endpoints.desktop || endpoints.web
+        : endpoints.web;
   return endpoint ? { endpoint, release: RELEASES[platform] } : null;
 }
 
@@ -82,14 +86,18 @@ export class ErrorReporter {
   /** Sends an error; does nothing when reporting is off. */
   report(error: unknown): void {
     if (!this.isActive()) return;
-    void this.start().then((library) => library?.captureException(toError(error))).catch(() => undefined);
+    void this.start()
+      .then((library) => library?.captureException(toError(error)))
+      .catch(() => undefined);
   }
 
   /** Attaches the user to later reports, or clears it with null. */
   setUser(user: { readonly id: string; readonly email: string } | null): void {
     if (!this.isActive()) return;
     const tag: ReportedUser | null = user ? { id: user.id, email: user.email } : null;
-    void this.start().then((library) => library?.setUser(tag)).catch(() => undefined);
+    void this.start()
+      .then((library) => library?.setUser(tag))
+      .catch(() => undefined);
   }
 
   private isActive(): boolean {

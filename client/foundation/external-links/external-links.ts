@@ -19,7 +19,8 @@ export class ExternalLinks {
     const newWindow = anchor.target === '_blank';
     let outside: string | null = null;
     if (/^https?:\/\//i.test(address) && (newWindow || anchor.hasAttribute('download'))) outside = address;
-    else if (address.startsWith('/') && !address.startsWith('//') && newWindow) outside = settings.publicSiteOrigin + address;
+    else if (address.startsWith('/') && !address.startsWith('//') && newWindow)
+      outside = settings.publicSiteOrigin + address;
     if (outside === null) return;
     event.preventDefault();
     event.stopPropagation();

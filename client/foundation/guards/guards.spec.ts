@@ -83,7 +83,12 @@ describe('route guards', () => {
     ['visitor on "/master-admin" in a browser', { platform: 'browser' }, '/master-admin', '/'],
     ['signed-in non-operator on "/master-admin"', { signedIn: true }, '/master-admin', '/app'],
     ['operator on "/master-admin"', { signedIn: true, operator: true }, '/master-admin', '/master-admin'],
-    ['user who administers nothing on create-community', { signedIn: true }, '/app/admin/create-community', '/app/admin/create-community'],
+    [
+      'user who administers nothing on create-community',
+      { signedIn: true },
+      '/app/admin/create-community',
+      '/app/admin/create-community',
+    ],
   ])('%s ends on the expected page', async (_case, options, url, landing) => {
     const { router } = setUp(options);
     expect(await open(router, url)).toBe(landing);
@@ -96,10 +101,36 @@ describe('route guards', () => {
   });
 
   it.each<[string, object, number | null, string]>([
-    ['administers a community', { success: true, communities: [{ id: 'x', name: 'A', userRole: 2 }] }, null, '/app/admin/dashboard'],
-    ['owns a community', { success: true, communities: [{ id: 'x', name: 'A', userRole: 3 }] }, null, '/app/admin/dashboard'],
-    ['is only a member', { success: true, communities: [{ id: 'x', name: 'A' }, { id: 'y', name: 'B', userRole: 1 }] }, null, '/app'],
-    ['gets an unsuccessful answer', { success: false, communities: [{ id: 'x', name: 'A', userRole: 3 }] }, null, '/app'],
+    [
+      'administers a community',
+      { success: true, communities: [{ id: 'x', name: 'A', userRole: 2 }] },
+      null,
+      '/app/admin/dashboard',
+    ],
+    [
+      'owns a community',
+      { success: true, communities: [{ id: 'x', name: 'A', userRole: 3 }] },
+      null,
+      '/app/admin/dashboard',
+    ],
+    [
+      'is only a member',
+      {
+        success: true,
+        communities: [
+          { id: 'x', name: 'A' },
+          { id: 'y', name: 'B', userRole: 1 },
+        ],
+      },
+      null,
+      '/app',
+    ],
+    [
+      'gets an unsuccessful answer',
+      { success: false, communities: [{ id: 'x', name: 'A', userRole: 3 }] },
+      null,
+      '/app',
+    ],
     ['gets a failed request', { message: 'down' }, 500, '/app'],
   ])('communityAdminGuard: a user who %s', async (_case, answer, status, landing) => {
     const { router, backend } = setUp({ signedIn: true });

@@ -98,21 +98,24 @@ describe('authInterceptor', () => {
   it.each([
     ['inside /app', '/app/community/7?tab=chat', '/login?returnUrl=%2Fapp%2Fcommunity%2F7%3Ftab%3Dchat'],
     ['on a public page', '/pricing', '/login'],
-  ])('on a refused renewal while %s, fails every request with its own 401 and ends the session', async (_case, at, landing) => {
-    const { http, backend, auth, router } = await setUp({ at });
-    const first = call(http, '/a');
-    const second = call(http, '/b');
-    backend.expectOne(API + '/a').flush({ message: 'a' }, UNAUTHORIZED);
-    backend.expectOne(API + '/b').flush({ message: 'b' }, UNAUTHORIZED);
-    backend.expectOne(API + '/auth/refresh').flush({ success: false, message: 'revoked' });
-    await settle();
+  ])(
+    'on a refused renewal while %s, fails every request with its own 401 and ends the session',
+    async (_case, at, landing) => {
+      const { http, backend, auth, router } = await setUp({ at });
+      const first = call(http, '/a');
+      const second = call(http, '/b');
+      backend.expectOne(API + '/a').flush({ message: 'a' }, UNAUTHORIZED);
+      backend.expectOne(API + '/b').flush({ message: 'b' }, UNAUTHORIZED);
+      backend.expectOne(API + '/auth/refresh').flush({ success: false, message: 'revoked' });
+      await settle();
 
-    expect([first.error?.status, first.error?.error]).toEqual([401, { message: 'a' }]);
-    expect([second.error?.status, second.error?.error]).toEqual([401, { message: 'b' }]);
-    expect(auth.isAuthenticated()).toBe(false);
-    expect(auth.getToken()).toBeNull();
-    expect(router.url).toBe(landing);
-  });
+      expect([first.error?.status, first.error?.error]).toEqual([401, { message: 'a' }]);
+      expect([second.error?.status, second.error?.error]).toEqual([401, { message: 'b' }]);
+      expect(auth.isAuthenticated()).toBe(false);
+      expect(auth.getToken()).toBeNull();
+      expect(router.url).toBe(landing);
+    },
+  );
 
   it('counts an answer without a refresh token as a refusal', async () => {
     const { http, backend, auth } = await setUp();

@@ -23,7 +23,9 @@ export const authInterceptor: HttpInterceptorFn = (request, next) => {
   const renewal = new Renewal(auth, inject(Router), inject(TokenRenewal), next);
   return next(outgoing).pipe(
     catchError((error: unknown) =>
-      error instanceof HttpErrorResponse && error.status === 401 ? renewal.handle(request, error) : throwError(() => error),
+      error instanceof HttpErrorResponse && error.status === 401
+        ? renewal.handle(request, error)
+        : throwError(() => error),
     ),
   );
 };

@@ -5,9 +5,18 @@ import { ChangeDetectionStrategy, Component, input } from '@angular/core';
   selector: 'app-plain-page',
   template: '<main class="plain"><h1>{{ title() }}</h1></main>',
   styles: `
-    :host { display: block; height: 100%; overflow: auto; }
-    .plain { padding: 48px 32px; }
-    h1 { margin: 0; font-size: var(--font-size-3xl); }
+    :host {
+      display: block;
+      height: 100%;
+      overflow: auto;
+    }
+    .plain {
+      padding: 48px 32px;
+    }
+    h1 {
+      margin: 0;
+      font-size: var(--font-size-3xl);
+    }
   `,
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: { '[attr.data-page]': 'page()' },

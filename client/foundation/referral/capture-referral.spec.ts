@@ -15,7 +15,11 @@ describe('captureReferral', () => {
   });
 
   it('ignores a storage that refuses to write', () => {
-    const refusing = { setItem: () => { throw new Error('quota'); } } as unknown as Storage;
+    const refusing = {
+      setItem: () => {
+        throw new Error('quota');
+      },
+    } as unknown as Storage;
     expect(() => captureReferral({ pathname: '/c/x', search: '?ref=y' }, refusing)).not.toThrow();
   });
 });

@@ -3,13 +3,20 @@ import { AuthService } from './auth-service';
 import { User } from '../../api/records/account';
 import { ERROR_REPORTER, ErrorReporter } from '../error-reporting/error-reporter';
 
-const ADA: User = { id: '3f2b8a8e-1c2d-4e5f-8a9b-0c1d2e3f4a5b', email: 'ada@example.com', firstName: 'ada', lastName: 'lovelace' };
+const ADA: User = {
+  id: '3f2b8a8e-1c2d-4e5f-8a9b-0c1d2e3f4a5b',
+  email: 'ada@example.com',
+  firstName: 'ada',
+  lastName: 'lovelace',
+};
 
 function setUp(stored: Record<string, string> = {}) {
   localStorage.clear();
   for (const [key, value] of Object.entries(stored)) localStorage.setItem(key, value);
   const reporter = { setUser: vi.fn(), report: vi.fn() };
-  TestBed.configureTestingModule({ providers: [{ provide: ERROR_REPORTER, useValue: reporter as unknown as ErrorReporter }] });
+  TestBed.configureTestingModule({
+    providers: [{ provide: ERROR_REPORTER, useValue: reporter as unknown as ErrorReporter }],
+  });
   return { auth: TestBed.inject(AuthService), reporter };
 }
 

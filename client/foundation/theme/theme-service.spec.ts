@@ -60,8 +60,14 @@ describe('ThemeService', () => {
   });
 
   it.each([
-    ['the service refuses the save', (save: ReturnType<HttpTestingController['expectOne']>) => save.flush({ success: false })],
-    ['the save fails', (save: ReturnType<HttpTestingController['expectOne']>) => save.error(new ProgressEvent('error'))],
+    [
+      'the service refuses the save',
+      (save: ReturnType<HttpTestingController['expectOne']>) => save.flush({ success: false }),
+    ],
+    [
+      'the save fails',
+      (save: ReturnType<HttpTestingController['expectOne']>) => save.error(new ProgressEvent('error')),
+    ],
   ])('flips back when %s', (_case, answer) => {
     const { theme, backend } = setUp(USER);
     theme.toggleTheme();

@@ -13,7 +13,11 @@ interface PanelText {
 const PANELS: Record<'loading' | 'success' | 'failure', PanelText> = {
   loading: { headline: 'Hang ', highlight: 'Tight', text: "We're confirming your email address right now." },
   success: { headline: "You're ", highlight: 'Verified', text: "Your email is confirmed and you're all set to go." },
-  failure: { headline: 'Something ', highlight: 'Went Wrong', text: "We couldn't verify this link. It may have expired." },
+  failure: {
+    headline: 'Something ',
+    highlight: 'Went Wrong',
+    text: "We couldn't verify this link. It may have expired.",
+  },
 };
 
 /** Confirms the e-mail address from the e-mailed link, signed in or not. */
@@ -28,7 +32,9 @@ export class VerifyEmailPage {
   protected readonly isLoading = signal(true);
   protected readonly isSuccess = signal(false);
   protected readonly message = signal('Verifying your email...');
-  protected readonly panel = computed(() => PANELS[this.isLoading() ? 'loading' : this.isSuccess() ? 'success' : 'failure']);
+  protected readonly panel = computed(
+    () => PANELS[this.isLoading() ? 'loading' : this.isSuccess() ? 'success' : 'failure'],
+  );
 
   constructor() {
     const query = inject(ActivatedRoute).snapshot.queryParamMap;

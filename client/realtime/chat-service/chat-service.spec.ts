@@ -75,14 +75,22 @@ describe('ChatService', () => {
       await Promise.all([first, second]);
       expect(hub.links.length).toBe(1);
       expect(chat.isConnected()).toBe(true);
-      expect(console.all()).toEqual([`[SignalR] Connecting to: ${settings.hubUrl}`, '[SignalR] ✓ Connected successfully. Transport: unknown']);
+      expect(console.all()).toEqual([
+        `[SignalR] Connecting to: ${settings.hubUrl}`,
+        '[SignalR] ✓ Connected successfully. Transport: unknown',
+      ]);
     });
 
     it('hands a failed first connect to every caller and schedules no retry', async () => {
       vi.useFakeTimers();
       const { chat, hub, console } = setUp();
       hub.outcomes.push('hold');
-      const outcomes = [chat.start(), chat.start()].map((attempt) => attempt.then(() => 'ok', (error: Error) => error.message));
+      const outcomes = [chat.start(), chat.start()].map((attempt) =>
+        attempt.then(
+          () => 'ok',
+          (error: Error) => error.message,
+        ),
+      );
       await settle();
       hub.current.finishStart(new Error('refused'));
       expect(await Promise.all(outcomes)).toEqual(['refused', 'refused']);
@@ -134,8 +142,13 @@ describe('ChatService', () => {
         await chat.joinInboxAdmin('c1');
       }
       expect(hub.current.invoked).toEqual([
-        'JoinRoom r1', 'JoinCommunity c1', 'JoinDmConversation d1', 'JoinInboxThread t1', 'JoinInboxAdmin c1',
-        'JoinRoom r1', 'JoinCommunity c1',
+        'JoinRoom r1',
+        'JoinCommunity c1',
+        'JoinDmConversation d1',
+        'JoinInboxThread t1',
+        'JoinInboxAdmin c1',
+        'JoinRoom r1',
+        'JoinCommunity c1',
       ]);
     });
 
@@ -195,19 +208,22 @@ describe('ChatService', () => {
     it.each<[string, (chat: ChatService) => Promise<void>, string]>([
       ['direct-message conversation', (chat) => chat.joinDmConversation('g1'), 'JoinDmConversation'],
       ['inbox thread', (chat) => chat.joinInboxThread('g1'), 'JoinInboxThread'],
-      ['administrators\' inbox group', (chat) => chat.joinInboxAdmin('g1'), 'JoinInboxAdmin'],
-    ])('forgets a remembered %s whose rejoin the hub refused, so a later join asks again', async (_kind, join, method) => {
-      const { chat, hub } = setUp();
-      await chat.start();
-      hub.current.drop();
-      await join(chat);
-      hub.current.failingMethods.add(method);
-      hub.current.reconnect();
-      await settle();
-      hub.current.failingMethods.clear();
-      await join(chat);
-      expect(hub.current.invoked).toEqual([`${method} g1`, `${method} g1`]);
-    });
+      ["administrators' inbox group", (chat) => chat.joinInboxAdmin('g1'), 'JoinInboxAdmin'],
+    ])(
+      'forgets a remembered %s whose rejoin the hub refused, so a later join asks again',
+      async (_kind, join, method) => {
+        const { chat, hub } = setUp();
+        await chat.start();
+        hub.current.drop();
+        await join(chat);
+        hub.current.failingMethods.add(method);
+        hub.current.reconnect();
+        await settle();
+        hub.current.failingMethods.clear();
+        await join(chat);
+        expect(hub.current.invoked).toEqual([`${method} g1`, `${method} g1`]);
+      },
+    );
 
     it('keeps a group whose rejoin was lost with its connection, so the next rejoin asks again', async () => {
       const { chat, hub } = setUp();
@@ -239,7 +255,12 @@ describe('ChatService', () => {
       hub.current.reconnect();
       await settle();
       expect(hub.current.invoked).toEqual([
-        'JoinCommunity c1', 'JoinRoom r2', 'JoinRoom r1', 'JoinDmConversation d1', 'JoinInboxThread t1', 'JoinInboxAdmin c2',
+        'JoinCommunity c1',
+        'JoinRoom r2',
+        'JoinRoom r1',
+        'JoinDmConversation d1',
+        'JoinInboxThread t1',
+        'JoinInboxAdmin c2',
       ]);
       expect(console.all().filter((line) => line.includes('Rejoin room failed'))).toHaveLength(2);
     });
@@ -293,12 +314,21 @@ describe('ChatService', () => {
 
   describe('reconnecting', () => {
     it('builds connections whose automatic retries wait 0, 1, 2, 5, 10, 15, 30, 30, 60 and 60 seconds, then stop', () => {
-      const connection = buildHubLink({ url: 'http://127.0.0.1:1/hubs/chat', accessTokenFactory: () => '', logger: new HubLogger() });
+      const connection = buildHubLink({
+        url: 'http://127.0.0.1:1/hubs/chat',
+        accessTokenFactory: () => '',
+        logger: new HubLogger(),
+      });
       // The policy is the client's own; reading it checks what the builder was given.
-      const policy = (connection as unknown as { _reconnectPolicy: { nextRetryDelayInMilliseconds(c: object): number | null } })
-        ._reconnectPolicy;
+      const policy = (
+        connection as unknown as { _reconnectPolicy: { nextRetryDelayInMilliseconds(c: object): number | null } }
+      )._reconnectPolicy;
       const delays = Array.from({ length: 11 }, (_, previousRetryCount) =>
-        policy.nextRetryDelayInMilliseconds({ previousRetryCount, elapsedMilliseconds: 0, retryReason: new Error('drop') }),
+        policy.nextRetryDelayInMilliseconds({
+          previousRetryCount,
+          elapsedMilliseconds: 0,
+          retryReason: new Error('drop'),
+        }),
       );
       expect(delays).toEqual([...AUTOMATIC_RECONNECT_DELAYS, null]);
     });
@@ -428,10 +458,16 @@ describe('ChatService', () => {
       const { chat, hub, auth, backend, console } = setUp();
       await chat.start();
       hub.current.drop();
-      backend.expectOne(`${API}/auth/refresh`).flush({ message: 'revoked' }, { status: 401, statusText: 'Unauthorized' });
+      backend
+        .expectOne(`${API}/auth/refresh`)
+        .flush({ message: 'revoked' }, { status: 401, statusText: 'Unauthorized' });
       await settle();
       expect(console.all()).toContain('[SignalR] Token refresh failed before reconnect');
-      expect([auth.getToken(), auth.getRefreshToken(), auth.isAuthenticated()]).toEqual(['access-1', 'refresh-1', true]);
+      expect([auth.getToken(), auth.getRefreshToken(), auth.isAuthenticated()]).toEqual([
+        'access-1',
+        'refresh-1',
+        true,
+      ]);
     });
   });
 
@@ -439,7 +475,7 @@ describe('ChatService', () => {
     const console = captureConsole();
     const logger = new HubLogger();
     logger.log(1, "Selecting transport 'WebSockets'.");
-    logger.log(2, 'Using HubProtocol \'json\'.');
+    logger.log(2, "Using HubProtocol 'json'.");
     expect(logger.transport).toBe('WebSockets');
     expect(console.all()).toEqual(["[SignalR] Using HubProtocol 'json'."]);
   });

@@ -35,11 +35,36 @@ interface GroupKind {
   readonly skipIfRemembered: boolean;
 }
 
-const COMMUNITY: GroupKind = { join: 'JoinCommunity', leave: 'LeaveCommunity', rejoinFailure: 'Rejoin community failed:', skipIfRemembered: false };
-const ROOM: GroupKind = { join: 'JoinRoom', leave: 'LeaveRoom', rejoinFailure: 'Rejoin room failed:', skipIfRemembered: false };
-const DM: GroupKind = { join: 'JoinDmConversation', leave: 'LeaveDmConversation', rejoinFailure: 'Rejoin DM conversation failed:', skipIfRemembered: true };
-const THREAD: GroupKind = { join: 'JoinInboxThread', leave: 'LeaveInboxThread', rejoinFailure: 'Rejoin inbox thread failed:', skipIfRemembered: true };
-const INBOX_ADMIN: GroupKind = { join: 'JoinInboxAdmin', leave: 'LeaveInboxAdmin', rejoinFailure: 'Rejoin inbox admin group failed:', skipIfRemembered: true };
+const COMMUNITY: GroupKind = {
+  join: 'JoinCommunity',
+  leave: 'LeaveCommunity',
+  rejoinFailure: 'Rejoin community failed:',
+  skipIfRemembered: false,
+};
+const ROOM: GroupKind = {
+  join: 'JoinRoom',
+  leave: 'LeaveRoom',
+  rejoinFailure: 'Rejoin room failed:',
+  skipIfRemembered: false,
+};
+const DM: GroupKind = {
+  join: 'JoinDmConversation',
+  leave: 'LeaveDmConversation',
+  rejoinFailure: 'Rejoin DM conversation failed:',
+  skipIfRemembered: true,
+};
+const THREAD: GroupKind = {
+  join: 'JoinInboxThread',
+  leave: 'LeaveInboxThread',
+  rejoinFailure: 'Rejoin inbox thread failed:',
+  skipIfRemembered: true,
+};
+const INBOX_ADMIN: GroupKind = {
+  join: 'JoinInboxAdmin',
+  leave: 'LeaveInboxAdmin',
+  rejoinFailure: 'Rejoin inbox admin group failed:',
+  skipIfRemembered: true,
+};
 
 /**
  * The client's one live connection to the hub. It keeps the connection alive across drops,
@@ -107,7 +132,8 @@ export class ChatService {
   /** The administrators' unread count of a community's inbox. */
   readonly inboxAdminUnreadChanged$: Observable<InboxAdminUnreadChange> = this.inboxAdminUnreadChanged.asObservable();
   /** The member's own inbox thread received something unread. */
-  readonly inboxMemberUnreadChanged$: Observable<InboxMemberUnreadChange> = this.inboxMemberUnreadChanged.asObservable();
+  readonly inboxMemberUnreadChanged$: Observable<InboxMemberUnreadChange> =
+    this.inboxMemberUnreadChanged.asObservable();
 
   /**
    * Connects unless connected; overlapping calls share one attempt. Fails with the connection
@@ -413,6 +439,12 @@ export class ChatService {
   }
 
   private allGroups(): Set<string>[] {
-    return [this.joinedCommunities, this.joinedRooms, this.joinedDmConversations, this.joinedInboxThreads, this.joinedInboxAdminGroups];
+    return [
+      this.joinedCommunities,
+      this.joinedRooms,
+      this.joinedDmConversations,
+      this.joinedInboxThreads,
+      this.joinedInboxAdminGroups,
+    ];
   }
 }

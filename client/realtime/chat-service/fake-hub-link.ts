@@ -60,7 +60,9 @@ export class FakeHubLink implements HubLink {
 
   invoke<T = unknown>(method: string, ...args: unknown[]): Promise<T> {
     this.invoked.push(`${method} ${args.join(' ')}`);
-    return this.failingMethods.has(method) ? Promise.reject(new Error(`${method} refused`)) : Promise.resolve(undefined as T);
+    return this.failingMethods.has(method)
+      ? Promise.reject(new Error(`${method} refused`))
+      : Promise.resolve(undefined as T);
   }
 
   /** Plays a server event. */

@@ -2,7 +2,10 @@ import { InjectionToken } from '@angular/core';
 import { HubConnection, HubConnectionBuilder, ILogger, LogLevel } from '@microsoft/signalr';
 
 /** The part of a hub connection that `ChatService` uses. */
-export type HubLink = Pick<HubConnection, 'on' | 'onreconnecting' | 'onreconnected' | 'onclose' | 'start' | 'stop' | 'invoke'>;
+export type HubLink = Pick<
+  HubConnection,
+  'on' | 'onreconnecting' | 'onreconnected' | 'onclose' | 'start' | 'stop' | 'invoke'
+>;
 
 /** What a new hub connection is built from. */
 export interface HubLinkSettings {
@@ -18,7 +21,9 @@ export interface HubLinkSettings {
 export type HubLinkFactory = (settings: HubLinkSettings) => HubLink;
 
 /** One delay per automatic retry after a drop, in milliseconds: about 213 s in all. */
-export const AUTOMATIC_RECONNECT_DELAYS: readonly number[] = [0, 1000, 2000, 5000, 10000, 15000, 30000, 30000, 60000, 60000];
+export const AUTOMATIC_RECONNECT_DELAYS: readonly number[] = [
+  0, 1000, 2000, 5000, 10000, 15000, 30000, 30000, 60000, 60000,
+];
 
 /** Builds a connection on the SignalR client with the product's settings. */
 export function buildHubLink(settings: HubLinkSettings): HubLink {

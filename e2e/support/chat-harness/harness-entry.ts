@@ -22,7 +22,12 @@ for (const level of ['log', 'info', 'warn', 'error'] as const) {
 }
 
 const app = await createApplication({
-  providers: [provideZonelessChangeDetection(), provideHttpClient(withInterceptors([authInterceptor])), provideRouter([]), provideApi()],
+  providers: [
+    provideZonelessChangeDetection(),
+    provideHttpClient(withInterceptors([authInterceptor])),
+    provideRouter([]),
+    provideApi(),
+  ],
 });
 const auth = app.injector.get(AuthService);
 const api = app.injector.get(ApiService);
@@ -37,7 +42,9 @@ chat.messageReceived$.subscribe((message) => {
 });
 
 /** The answer of a call, or its failure as status and message, so that tests can read both. */
-async function outcome(call: Observable<unknown>): Promise<{ ok: boolean; body?: unknown; status?: number; message?: string }> {
+async function outcome(
+  call: Observable<unknown>,
+): Promise<{ ok: boolean; body?: unknown; status?: number; message?: string }> {
   try {
     return { ok: true, body: await firstValueFrom(call.pipe(last())) };
   } catch (error) {
@@ -67,8 +74,10 @@ const harness = {
     return { id: answer.data?.id ?? '', sentAt };
   },
   arrivals: (ids: string[]) => ids.map((id) => arrivals.get(id) ?? null),
-  trySend: (communityId: string, roomId: string, content: string) => outcome(api.sendChatMessage(communityId, roomId, { content })),
-  messages: (communityId: string, roomId: string) => firstValueFrom(api.getChatMessages(communityId, roomId, undefined, 50)),
+  trySend: (communityId: string, roomId: string, content: string) =>
+    outcome(api.sendChatMessage(communityId, roomId, { content })),
+  messages: (communityId: string, roomId: string) =>
+    firstValueFrom(api.getChatMessages(communityId, roomId, undefined, 50)),
   tryUploadImage: (communityId: string, roomId: string, text: string, type: string) =>
     outcome(api.uploadChatImage(communityId, roomId, new File([text], 'picture.png', { type }))),
 };

@@ -11,8 +11,10 @@ namespace {
 /// Answers reply with null on success or with the error's text.
 OutcomeHandler settle(const ReplyPtr& reply) {
     return [reply](Outcome outcome) {
-        if (outcome) reply->resolve(nullptr);
-        else reply->reject(outcome.error());
+        if (outcome)
+            reply->resolve(nullptr);
+        else
+            reply->reject(outcome.error());
     };
 }
 

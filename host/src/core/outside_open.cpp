@@ -54,8 +54,10 @@ std::string without_mailto_attachments(std::string_view address) {
         if (field.empty() || !is_kept_field(field)) continue;
         kept += std::exchange(separator, '&');
         for (const char c : field) {
-            if (c == ';') kept += "%3B";
-            else kept += c;
+            if (c == ';')
+                kept += "%3B";
+            else
+                kept += c;
         }
     }
     return kept;

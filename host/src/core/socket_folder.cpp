@@ -26,12 +26,13 @@ std::expected<void, std::string> check_private_folder(const FolderStatus& status
     if (status.is_symlink) return std::unexpected(std::string("is a symbolic link"));
     if (!status.is_directory) return std::unexpected(std::string("is not a directory"));
     if (status.owner != user) return std::unexpected("is owned by user " + std::to_string(status.owner));
-    if (status.mode & kForeignAccess) return std::unexpected("is open to other users (mode " + octal(status.mode) + ")");
+    if (status.mode & kForeignAccess)
+        return std::unexpected("is open to other users (mode " + octal(status.mode) + ")");
     return {};
 }
 
 std::expected<std::optional<FolderStatus>, std::string> stat_folder(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     if (lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) return std::optional<FolderStatus>{};
         return std::unexpected(path + ": " + std::strerror(errno));

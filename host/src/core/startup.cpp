@@ -30,8 +30,7 @@ void* run_context_job(void* arg) {
 
 }  // namespace
 
-std::expected<HostContext, std::string> build_context_on_thread(const ContextFactory& factory,
-                                                                std::size_t stack_size) {
+std::expected<HostContext, std::string> build_context_on_thread(const ContextFactory& factory, std::size_t stack_size) {
     // std::thread cannot choose its stack size, and the context needs a known, generous one.
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) != 0) return std::unexpected(std::string("cannot prepare the context thread"));

@@ -61,14 +61,19 @@ void on_notifications_call(GDBusConnection*, const char*, const char*, const cha
                       &raw_hints, nullptr);
         const GVariantPtr hints(raw_hints);
         const GVariantPtr image(g_variant_lookup_value(hints.get(), "image-data", nullptr));
-        print({{"event", "notify"}, {"app_name", app}, {"app_icon", icon}, {"summary", summary}, {"body", body},
+        print({{"event", "notify"},
+               {"app_name", app},
+               {"app_icon", icon},
+               {"summary", summary},
+               {"body", body},
                {"image", image != nullptr}});
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", next_id++));
     } else if (std::strcmp(method, "GetCapabilities") == 0) {
         const char* caps[] = {"body", nullptr};
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", caps));
     } else if (std::strcmp(method, "GetServerInformation") == 0) {
-        g_dbus_method_invocation_return_value(invocation, g_variant_new("(ssss)", "fake", "cloverhub-tests", "1", "1.2"));
+        g_dbus_method_invocation_return_value(invocation,
+                                              g_variant_new("(ssss)", "fake", "cloverhub-tests", "1", "1.2"));
     } else {
         g_dbus_method_invocation_return_value(invocation, nullptr);
     }
@@ -83,10 +88,9 @@ bool serve(GDBusConnection* bus, const char* xml, const char* path, const char* 
         std::cerr << "fake services: " << error->message << std::endl;
         return false;
     }
-    const GVariantPtr reply(g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                        "org.freedesktop.DBus", "RequestName",
-                                                        g_variant_new("(su)", name, 4u), G_VARIANT_TYPE("(u)"),
-                                                        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, out_error(error)));
+    const GVariantPtr reply(g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+        g_variant_new("(su)", name, 4u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, out_error(error)));
     if (!reply) {
         std::cerr << "fake services: " << error->message << std::endl;
         return false;
@@ -113,7 +117,8 @@ int main(int argc, char** argv) {
     }
     static const GDBusInterfaceVTable watcher_vtable{on_watcher_call, on_watcher_get, nullptr, {}};
     static const GDBusInterfaceVTable notifications_vtable{on_notifications_call, nullptr, nullptr, {}};
-    if (watcher && !serve(bus, kWatcherXml, "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher", &watcher_vtable)) {
+    if (watcher &&
+        !serve(bus, kWatcherXml, "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher", &watcher_vtable)) {
         return 1;
     }
     if (notifications && !serve(bus, kNotificationsXml, "/org/freedesktop/Notifications",

@@ -24,8 +24,7 @@ using context_ptr = std::shared_ptr<service_context>;
 
 std::string lower(std::string text)
 {
-    std::ranges::transform(text, text.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -47,8 +46,8 @@ std::string read_password(const json_input& body, std::string_view field, std::s
         throw api_error{400, std::string{too_short}};
     }
     if (password.size() > security::password_max_length) {
-        throw api_error{400, "Passwords can have at most " +
-                                 std::to_string(security::password_max_length) + " characters."};
+        throw api_error{400,
+                        "Passwords can have at most " + std::to_string(security::password_max_length) + " characters."};
     }
     return password;
 }
@@ -67,8 +66,7 @@ constexpr std::string_view wrong_sign_in = "Invalid email or password.";
 
 // Joining through a community's sign-in page; an unknown slug is not an error
 // for signing in, it only means there is nothing to join.
-void join_from_slug(service_context& context, const std::optional<std::string>& slug,
-                    std::string_view user_id)
+void join_from_slug(service_context& context, const std::optional<std::string>& slug, std::string_view user_id)
 {
     if (!slug || trim(*slug).empty()) {
         return;
@@ -82,16 +80,16 @@ void join_from_slug(service_context& context, const std::optional<std::string>& 
 // within the grace period answers the very same pair.
 nlohmann::json token_pair(service_context& context, const store::issued_refresh_token& refresh)
 {
-    const auto access = context.tokens().issue(
-        {refresh.user_id, refresh.session_id, refresh.issued_at_ms + context.access_token_ms()});
+    const auto access =
+        context.tokens().issue({refresh.user_id, refresh.session_id, refresh.issued_at_ms + context.access_token_ms()});
     return {{"success", true}, {"token", access}, {"refreshToken", refresh.token}};
 }
 
-nlohmann::json signed_in(service_context& context, const store::session_origin& origin,
-                         const store::user_record& user, std::string_view message)
+nlohmann::json signed_in(service_context& context, const store::session_origin& origin, const store::user_record& user,
+                         std::string_view message)
 {
-    const auto refresh = store::session_store{context.db()}.start(user.id, origin, context.now_ms(),
-                                                  context.refresh_token_ms());
+    const auto refresh =
+        store::session_store{context.db()}.start(user.id, origin, context.now_ms(), context.refresh_token_ms());
     auto answer = token_pair(context, refresh);
     answer["message"] = message;
     answer["user"] = user_json(user);
@@ -112,25 +110,24 @@ route_result register_account(service_context& context, const route_context& rou
     if (store::user_store{context.db()}.find_by_email(email)) {
         throw api_error{409, std::string{email_taken}};
     }
-    return hash_password(
-        context, std::move(password),
-        [&context, user, slug = body.optional_string("communitySlug"),
-         origin = describe_origin(route.request)](std::string hash) {
-            // The same address may have been registered while this one was hashing.
-            if (store::user_store{context.db()}.find_by_email(user.email)) {
-                throw api_error{409, std::string{email_taken}};
-            }
-            auto account = user;
-            account.password_hash = std::move(hash);
-            store::transaction work{context.db()};
-            const auto created = store::user_store{context.db()}.create(account, context.now_ms());
-            queue_verification_mail(context, created);
-            join_from_slug(context, slug, created.id);
-            auto answer = signed_in(context, origin, created,
-                                    "Account created. Check your email to verify your address.");
-            work.commit();
-            return json_response(200, answer);
-        });
+    return hash_password(context, std::move(password),
+                         [&context, user, slug = body.optional_string("communitySlug"),
+                          origin = describe_origin(route.request)](std::string hash) {
+                             // The same address may have been registered while this one was hashing.
+                             if (store::user_store{context.db()}.find_by_email(user.email)) {
+                                 throw api_error{409, std::string{email_taken}};
+                             }
+                             auto account = user;
+                             account.password_hash = std::move(hash);
+                             store::transaction work{context.db()};
+                             const auto created = store::user_store{context.db()}.create(account, context.now_ms());
+                             queue_verification_mail(context, created);
+                             join_from_slug(context, slug, created.id);
+                             auto answer = signed_in(context, origin, created,
+                                                     "Account created. Check your email to verify your address.");
+                             work.commit();
+                             return json_response(200, answer);
+                         });
 }
 
 route_result login(service_context& context, const route_context& route)
@@ -143,21 +140,21 @@ route_result login(service_context& context, const route_context& route)
     }
     const auto user = store::user_store{context.db()}.find_by_email(email);
     auto stored_hash = user ? std::optional{user->password_hash} : std::nullopt;
-    return check_password(
-        context, stored_hash, std::move(password),
-        [&context, user, stored_hash, slug = body.optional_string("communitySlug"),
-         origin = describe_origin(route.request)](bool matches) {
-            // The account may have been deleted, or its password changed, while the check ran.
-            const auto current = user ? store::user_store{context.db()}.find_by_id(user->id) : std::nullopt;
-            if (!matches || !current || current->password_hash != stored_hash) {
-                throw api_error{401, std::string{wrong_sign_in}};
-            }
-            store::transaction work{context.db()};
-            join_from_slug(context, slug, current->id);
-            auto answer = signed_in(context, origin, *current, "Logged in.");
-            work.commit();
-            return json_response(200, answer);
-        });
+    return check_password(context, stored_hash, std::move(password),
+                          [&context, user, stored_hash, slug = body.optional_string("communitySlug"),
+                           origin = describe_origin(route.request)](bool matches) {
+                              // The account may have been deleted, or its password changed, while the check ran.
+                              const auto current =
+                                  user ? store::user_store{context.db()}.find_by_id(user->id) : std::nullopt;
+                              if (!matches || !current || current->password_hash != stored_hash) {
+                                  throw api_error{401, std::string{wrong_sign_in}};
+                              }
+                              store::transaction work{context.db()};
+                              join_from_slug(context, slug, current->id);
+                              auto answer = signed_in(context, origin, *current, "Logged in.");
+                              work.commit();
+                              return json_response(200, answer);
+                          });
 }
 
 api_response refresh(service_context& context, const route_context& route)
@@ -169,13 +166,12 @@ api_response refresh(service_context& context, const route_context& route)
         std::chrono::milliseconds{limits::refresh_reuse_grace}.count());
     if (!rotated) {
         switch (rotated.error()) {
-        case store::refresh_refusal::reused:
-            if (const auto owner = store::session_store{context.db()}.user_of_token(token)) context.events().sessions_ended(*owner);
-            throw api_error{401, "This sign-in was used elsewhere and has been ended. Please log in again."};
-        case store::refresh_refusal::ended:
-            throw api_error{401, "Your session has ended. Please log in again."};
-        case store::refresh_refusal::unknown:
-            break;
+            case store::refresh_refusal::reused:
+                if (const auto owner = store::session_store{context.db()}.user_of_token(token))
+                    context.events().sessions_ended(*owner);
+                throw api_error{401, "This sign-in was used elsewhere and has been ended. Please log in again."};
+            case store::refresh_refusal::ended: throw api_error{401, "Your session has ended. Please log in again."};
+            case store::refresh_refusal::unknown: break;
         }
         throw api_error{401, "Invalid refresh token."};
     }
@@ -192,7 +188,8 @@ api_response logout(service_context& context, const route_context& route)
     // refresh token or the access token names.
     if (const auto token = body.optional_string("refreshToken")) {
         store::session_store{context.db()}.end_by_token(*token, now);
-        if (const auto owner = store::session_store{context.db()}.user_of_token(*token)) context.events().sessions_ended(*owner);
+        if (const auto owner = store::session_store{context.db()}.user_of_token(*token))
+            context.events().sessions_ended(*owner);
     }
     if (const auto caller = optional_identity(context, route.request)) {
         store::session_store{context.db()}.revoke(caller->session_id, caller->user_id, now);
@@ -211,8 +208,9 @@ api_response forgot_password(service_context& context, const route_context& rout
         queue_reset_mail(context, *user);
     }
     return json_response(200, {{"success", true},
-                               {"message", "If an account exists for that email, we've sent a "
-                                           "password reset link."}});
+                               {"message",
+                                "If an account exists for that email, we've sent a "
+                                "password reset link."}});
 }
 
 route_result reset_password(service_context& context, const route_context& route)
@@ -235,8 +233,8 @@ route_result reset_password(service_context& context, const route_context& route
         store::session_store{context.db()}.revoke_all_except(*user_id, "", now);
         work.commit();
         context.events().sessions_ended(*user_id);
-        return json_response(200, {{"success", true},
-                                   {"message", "Your password has been reset. You can now log in."}});
+        return json_response(200,
+                             {{"success", true}, {"message", "Your password has been reset. You can now log in."}});
     });
 }
 
@@ -246,23 +244,23 @@ api_response verify_email(service_context& context, const route_context& route)
     const auto token = body.required_string("token");
     const auto user_id = body.required_string("userId");
     store::transaction work{context.db()};
-    const auto confirmed = store::email_token_store{context.db()}.consume(token, account_rules::verify_purpose,
-                                                          context.now_ms(), user_id);
+    const auto confirmed =
+        store::email_token_store{context.db()}.consume(token, account_rules::verify_purpose, context.now_ms(), user_id);
     if (confirmed) {
         store::user_store{context.db()}.confirm_email(*confirmed);
         work.commit();
-        return json_response(200, {{"success", true},
-                                   {"message", "Your email has been verified. You can now log in."}});
+        return json_response(200,
+                             {{"success", true}, {"message", "Your email has been verified. You can now log in."}});
     }
     // Opening the link twice is not a failure for the user.
     const auto user = store::user_store{context.db()}.find_by_id(lower(user_id));
     if (user && user->email_confirmed) {
-        return json_response(200, {{"success", true},
-                                   {"message", "Your email address is already verified."}});
+        return json_response(200, {{"success", true}, {"message", "Your email address is already verified."}});
     }
     return json_response(400, {{"success", false},
-                               {"message", "This verification link is invalid or has expired. "
-                                           "Please request a new one."}});
+                               {"message",
+                                "This verification link is invalid or has expired. "
+                                "Please request a new one."}});
 }
 
 api_response resend_verification(service_context& context, const route_context& route)
@@ -273,8 +271,7 @@ api_response resend_verification(service_context& context, const route_context& 
         throw api_error{401, "Authentication required."};
     }
     if (user->email_confirmed) {
-        return json_response(200, {{"success", true},
-                                   {"message", "Your email address is already verified."}});
+        return json_response(200, {{"success", true}, {"message", "Your email address is already verified."}});
     }
     queue_verification_mail(context, *user);
     return json_response(200, {{"success", true}, {"message", "Verification email sent."}});
@@ -303,8 +300,7 @@ route_result change_password(service_context& context, const route_context& rout
                 throw api_error{400, "Current password is incorrect."};
             }
             store::user_store{context.db()}.set_password(user->id, *hash);
-            return json_response(200,
-                                 {{"success", true}, {"message", "Password changed successfully."}});
+            return json_response(200, {{"success", true}, {"message", "Password changed successfully."}});
         });
 }
 

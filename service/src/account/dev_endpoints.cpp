@@ -22,8 +22,7 @@ api_response latest_mail(service_context& context, const route_context& route)
     if (email.empty()) {
         throw api_error{400, "The query parameter 'email' is required."};
     }
-    std::ranges::transform(email, email.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::ranges::transform(email, email.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const auto mail = store::outbox_store{context.db()}.latest_for(email);
     if (!mail) {
         throw api_error{404, "No mail for this address."};
@@ -34,8 +33,7 @@ api_response latest_mail(service_context& context, const route_context& route)
                                  {"kind", mail->purpose},
                                  {"subject", mail->subject},
                                  {"body", mail->body},
-                                 {"link", mail->link ? nlohmann::json(*mail->link)
-                                                     : nlohmann::json(nullptr)},
+                                 {"link", mail->link ? nlohmann::json(*mail->link) : nlohmann::json(nullptr)},
                                  {"createdAt", iso_time(mail->created_at)}}}});
 }
 
@@ -46,8 +44,7 @@ void add_dev_routes(router& routes, const std::shared_ptr<service_context>& cont
     if (!context->options().dev_mail) {
         return;
     }
-    routes.add("GET", "/api/dev/mail",
-               [context](const route_context& route) { return latest_mail(*context, route); });
+    routes.add("GET", "/api/dev/mail", [context](const route_context& route) { return latest_mail(*context, route); });
 }
 
 }  // namespace cloverhub::api

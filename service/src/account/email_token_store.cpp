@@ -7,22 +7,23 @@
 
 namespace cloverhub::store {
 
-email_token_store::email_token_store(database& db) : db_(db) {}
+email_token_store::email_token_store(database& db) : db_(db)
+{
+}
 
-std::string email_token_store::create(std::string_view user_id, std::string_view purpose,
-                                      std::int64_t now_ms, std::int64_t lifetime_ms)
+std::string email_token_store::create(std::string_view user_id, std::string_view purpose, std::int64_t now_ms,
+                                      std::int64_t lifetime_ms)
 {
     auto token = security::new_token();
-    auto insert = db_.prepare(
-        "INSERT INTO email_tokens (token_hash, user_id, purpose, expires_at) VALUES (?, ?, ?, ?)");
+    auto insert =
+        db_.prepare("INSERT INTO email_tokens (token_hash, user_id, purpose, expires_at) VALUES (?, ?, ?, ?)");
     insert.bind(1, security::token_digest(token)).bind(2, user_id).bind(3, purpose);
     insert.bind(4, now_ms + lifetime_ms);
     insert.run();
     return token;
 }
 
-std::optional<std::string> email_token_store::consume(std::string_view token,
-                                                      std::string_view purpose,
+std::optional<std::string> email_token_store::consume(std::string_view token, std::string_view purpose,
                                                       std::int64_t now_ms,
                                                       std::optional<std::string_view> expected_user_id)
 {
@@ -50,11 +51,10 @@ std::optional<std::string> email_token_store::consume(std::string_view token,
     return user_id;
 }
 
-void email_token_store::retire_all(std::string_view user_id, std::string_view purpose,
-                                   std::int64_t now_ms)
+void email_token_store::retire_all(std::string_view user_id, std::string_view purpose, std::int64_t now_ms)
 {
-    auto update = db_.prepare(
-        "UPDATE email_tokens SET used_at = ? WHERE user_id = ? AND purpose = ? AND used_at IS NULL");
+    auto update =
+        db_.prepare("UPDATE email_tokens SET used_at = ? WHERE user_id = ? AND purpose = ? AND used_at IS NULL");
     update.bind(1, now_ms).bind(2, user_id).bind(3, purpose);
     update.run();
 }

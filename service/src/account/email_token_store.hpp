@@ -20,8 +20,7 @@ public:
                        std::int64_t lifetime_ms);
 
     /// Marks a valid, unused token as used and returns its user; with expected_user_id set, a token of another user is refused untouched.
-    std::optional<std::string> consume(std::string_view token, std::string_view purpose,
-                                       std::int64_t now_ms,
+    std::optional<std::string> consume(std::string_view token, std::string_view purpose, std::int64_t now_ms,
                                        std::optional<std::string_view> expected_user_id = {});
 
     /// Marks every unused token of the user for the purpose as used.

@@ -2,7 +2,9 @@
 
 namespace cloverhub::store {
 
-outbox_store::outbox_store(database& db) : db_(db) {}
+outbox_store::outbox_store(database& db) : db_(db)
+{
+}
 
 void outbox_store::add(const mail_record& mail)
 {
@@ -23,8 +25,8 @@ std::optional<mail_record> outbox_store::latest_for(std::string_view recipient)
     if (!query.step()) {
         return std::nullopt;
     }
-    return mail_record{query.integer(0), query.text(1), query.text(2), query.text(3),
-                       query.text(4), query.optional_text(5), query.integer(6)};
+    return mail_record{query.integer(0), query.text(1),          query.text(2),   query.text(3),
+                       query.text(4),    query.optional_text(5), query.integer(6)};
 }
 
 }  // namespace cloverhub::store

@@ -15,10 +15,8 @@ namespace cloverhub::api {
 ///
 /// Without a stored hash (no such account) the same work is done and matches is false, so the
 /// time taken does not tell whether the account exists.
-[[nodiscard]] deferred_response check_password(service_context& context,
-                                               std::optional<std::string> stored_hash,
-                                               std::string password,
-                                               std::function<api_response(bool matches)> then);
+[[nodiscard]] deferred_response check_password(service_context& context, std::optional<std::string> stored_hash,
+                                               std::string password, std::function<api_response(bool matches)> then);
 
 /// Hashes a new password, then answers with then(hash).
 [[nodiscard]] deferred_response hash_password(service_context& context, std::string password,
@@ -26,8 +24,8 @@ namespace cloverhub::api {
 
 /// Checks the current password and, when it matches, hashes its replacement; then answers with
 /// then(hash), which gets nothing when the current password was wrong.
-[[nodiscard]] deferred_response replace_password(
-    service_context& context, std::string stored_hash, std::string current,
-    std::string replacement, std::function<api_response(std::optional<std::string> hash)> then);
+[[nodiscard]] deferred_response replace_password(service_context& context, std::string stored_hash, std::string current,
+                                                 std::string replacement,
+                                                 std::function<api_response(std::optional<std::string> hash)> then);
 
 }  // namespace cloverhub::api

@@ -4,19 +4,19 @@
 
 namespace cloverhub::store {
 
-session_store::session_store(database& db) : db_(db) {}
-
-void session_store::add_token(std::string_view session_id, std::string_view token,
-                              std::int64_t now_ms)
+session_store::session_store(database& db) : db_(db)
 {
-    auto insert = db_.prepare(
-        "INSERT INTO refresh_tokens (token_hash, session_id, created_at) VALUES (?, ?, ?)");
+}
+
+void session_store::add_token(std::string_view session_id, std::string_view token, std::int64_t now_ms)
+{
+    auto insert = db_.prepare("INSERT INTO refresh_tokens (token_hash, session_id, created_at) VALUES (?, ?, ?)");
     insert.bind(1, security::token_digest(token)).bind(2, session_id).bind(3, now_ms);
     insert.run();
 }
 
-issued_refresh_token session_store::start(std::string_view user_id, const session_origin& origin,
-                                          std::int64_t now_ms, std::int64_t lifetime_ms)
+issued_refresh_token session_store::start(std::string_view user_id, const session_origin& origin, std::int64_t now_ms,
+                                          std::int64_t lifetime_ms)
 {
     transaction work{db_};
     const auto id = security::new_guid();
@@ -32,9 +32,11 @@ issued_refresh_token session_store::start(std::string_view user_id, const sessio
     return {id, std::string{user_id}, std::move(token), now_ms};
 }
 
-std::expected<issued_refresh_token, refresh_refusal>
-session_store::rotate(std::string_view token, std::string_view successor, std::int64_t now_ms,
-                      std::int64_t lifetime_ms, std::int64_t grace_ms)
+std::expected<issued_refresh_token, refresh_refusal> session_store::rotate(std::string_view token,
+                                                                           std::string_view successor,
+                                                                           std::int64_t now_ms,
+                                                                           std::int64_t lifetime_ms,
+                                                                           std::int64_t grace_ms)
 {
     transaction work{db_};
     auto lookup = db_.prepare(
@@ -80,8 +82,7 @@ session_store::rotate(std::string_view token, std::string_view successor, std::i
     return issued_refresh_token{session_id, user_id, std::string{successor}, now_ms};
 }
 
-bool session_store::is_active(std::string_view session_id, std::string_view user_id,
-                              std::int64_t now_ms)
+bool session_store::is_active(std::string_view session_id, std::string_view user_id, std::int64_t now_ms)
 {
     auto query = db_.prepare(
         "SELECT 1 FROM sessions WHERE id = ? AND user_id = ? AND revoked_at IS NULL "
@@ -92,8 +93,7 @@ bool session_store::is_active(std::string_view session_id, std::string_view user
 
 std::optional<std::string> session_store::session_of(std::string_view token)
 {
-    auto query = db_.prepare(
-        "SELECT session_id FROM refresh_tokens WHERE token_hash = ? AND replaced_at IS NULL");
+    auto query = db_.prepare("SELECT session_id FROM refresh_tokens WHERE token_hash = ? AND replaced_at IS NULL");
     query.bind(1, security::token_digest(token));
     if (!query.step()) {
         return std::nullopt;
@@ -113,8 +113,7 @@ std::optional<std::string> session_store::user_of_token(std::string_view token)
     return query.text(0);
 }
 
-std::vector<session_record> session_store::active_for_user(std::string_view user_id,
-                                                           std::int64_t now_ms)
+std::vector<session_record> session_store::active_for_user(std::string_view user_id, std::int64_t now_ms)
 {
     auto query = db_.prepare(
         "SELECT id, user_id, browser, operating_system, ip_address, created_at, last_used_at "
@@ -123,15 +122,13 @@ std::vector<session_record> session_store::active_for_user(std::string_view user
     query.bind(1, user_id).bind(2, now_ms);
     std::vector<session_record> sessions;
     while (query.step()) {
-        sessions.push_back({query.text(0), query.text(1), query.optional_text(2),
-                            query.optional_text(3), query.optional_text(4), query.integer(5),
-                            query.integer(6)});
+        sessions.push_back({query.text(0), query.text(1), query.optional_text(2), query.optional_text(3),
+                            query.optional_text(4), query.integer(5), query.integer(6)});
     }
     return sessions;
 }
 
-bool session_store::revoke(std::string_view session_id, std::string_view user_id,
-                           std::int64_t now_ms)
+bool session_store::revoke(std::string_view session_id, std::string_view user_id, std::int64_t now_ms)
 {
     auto update = db_.prepare(
         "UPDATE sessions SET revoked_at = ? WHERE id = ? AND user_id = ? AND revoked_at IS NULL "
@@ -151,11 +148,10 @@ bool session_store::end_by_token(std::string_view token, std::int64_t now_ms)
     return db_.changes() > 0;
 }
 
-int session_store::revoke_all_except(std::string_view user_id, std::string_view keep,
-                                     std::int64_t now_ms)
+int session_store::revoke_all_except(std::string_view user_id, std::string_view keep, std::int64_t now_ms)
 {
-    auto update = db_.prepare(
-        "UPDATE sessions SET revoked_at = ? WHERE user_id = ? AND id <> ? AND revoked_at IS NULL");
+    auto update =
+        db_.prepare("UPDATE sessions SET revoked_at = ? WHERE user_id = ? AND id <> ? AND revoked_at IS NULL");
     update.bind(1, now_ms).bind(2, user_id).bind(3, keep);
     update.run();
     return db_.changes();

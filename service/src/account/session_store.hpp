@@ -56,23 +56,20 @@ public:
     explicit session_store(database& db);
 
     /// Opens a session for the user and returns its first refresh token.
-    issued_refresh_token start(std::string_view user_id, const session_origin& origin,
-                               std::int64_t now_ms, std::int64_t lifetime_ms);
+    issued_refresh_token start(std::string_view user_id, const session_origin& origin, std::int64_t now_ms,
+                               std::int64_t lifetime_ms);
 
     /// Exchanges a refresh token for its successor (derived by the caller from the token).
     ///
     /// Presenting a token that was already exchanged revokes its session, except that within
     /// grace_ms of the exchange, while the successor is still unused, the repeat gets that same
     /// successor: two parts of one client renewing at the same moment are not a stolen copy.
-    std::expected<issued_refresh_token, refresh_refusal> rotate(std::string_view token,
-                                                                std::string_view successor,
-                                                                std::int64_t now_ms,
-                                                                std::int64_t lifetime_ms,
+    std::expected<issued_refresh_token, refresh_refusal> rotate(std::string_view token, std::string_view successor,
+                                                                std::int64_t now_ms, std::int64_t lifetime_ms,
                                                                 std::int64_t grace_ms);
 
     /// Returns true if the session exists, belongs to the user, is not revoked and has not run out.
-    [[nodiscard]] bool is_active(std::string_view session_id, std::string_view user_id,
-                                 std::int64_t now_ms);
+    [[nodiscard]] bool is_active(std::string_view session_id, std::string_view user_id, std::int64_t now_ms);
 
     /// Returns the session a refresh token belongs to, if that token is its current one.
     [[nodiscard]] std::optional<std::string> session_of(std::string_view token);
@@ -81,8 +78,7 @@ public:
     [[nodiscard]] std::optional<std::string> user_of_token(std::string_view token);
 
     /// Lists the user's active sessions, most recently used first.
-    [[nodiscard]] std::vector<session_record> active_for_user(std::string_view user_id,
-                                                              std::int64_t now_ms);
+    [[nodiscard]] std::vector<session_record> active_for_user(std::string_view user_id, std::int64_t now_ms);
 
     /// Revokes one of the user's sessions; returns false if the user has no such active session.
     bool revoke(std::string_view session_id, std::string_view user_id, std::int64_t now_ms);

@@ -60,9 +60,9 @@ nlohmann::json public_profile(service_context& context, const store::user_record
         {"statusPosts", {{"posts", nlohmann::json::array()}, {"totalCount", 0}}},
         {"joinedAt", iso_time(user.created_at)},
     };
-    for (const auto* social_field : {"twitterHandle", "gitHubHandle", "linkedInUrl", "youTubeUrl", "instagramHandle",
-                                     "tikTokHandle", "facebookUrl", "discordUrl", "twitchHandle", "threadsHandle",
-                                     "blueskyHandle"}) {
+    for (const auto* social_field :
+         {"twitterHandle", "gitHubHandle", "linkedInUrl", "youTubeUrl", "instagramHandle", "tikTokHandle",
+          "facebookUrl", "discordUrl", "twitchHandle", "threadsHandle", "blueskyHandle"}) {
         profile[social_field] = text_or_null(user, social_field);
     }
     return profile;
@@ -196,9 +196,9 @@ api_response get_email_preferences(service_context& context, const route_context
 {
     const auto member = require_member(context, route);
     const auto values = store::social_store{context.db()}.preferences(member.community.id, member.caller.user_id);
-    return json_response(200, {{"success", true},
-                               {"postEmailsEnabled", values.post_emails},
-                               {"eventEmailsEnabled", values.event_emails}});
+    return json_response(
+        200,
+        {{"success", true}, {"postEmailsEnabled", values.post_emails}, {"eventEmailsEnabled", values.event_emails}});
 }
 
 api_response update_email_preferences(service_context& context, const route_context& route)

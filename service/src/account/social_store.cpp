@@ -72,7 +72,8 @@ std::vector<blocked_user_record> social_store::blocked_by(std::string_view user_
     rows.bind(1, user_id);
     std::vector<blocked_user_record> list;
     while (rows.step()) {
-        list.push_back({rows.text(0), rows.text(1), rows.text(2), rows.optional_text(3), rows.text(4), rows.integer(5)});
+        list.push_back(
+            {rows.text(0), rows.text(1), rows.text(2), rows.optional_text(3), rows.text(4), rows.integer(5)});
     }
     return list;
 }
@@ -82,15 +83,21 @@ void social_store::report(const new_report& report, std::int64_t now_ms)
     auto insert = db_.prepare(
         "INSERT INTO reports (id, reporter_id, content_type, content_id, reason, details, community_id, created_at) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.bind(1, security::new_guid()).bind(2, report.reporter_id).bind(3, report.content_type)
-        .bind(4, report.content_id).bind(5, report.reason).bind(6, report.details).bind(7, report.community_id)
-        .bind(8, now_ms).run();
+    insert.bind(1, security::new_guid())
+        .bind(2, report.reporter_id)
+        .bind(3, report.content_type)
+        .bind(4, report.content_id)
+        .bind(5, report.reason)
+        .bind(6, report.details)
+        .bind(7, report.community_id)
+        .bind(8, now_ms)
+        .run();
 }
 
 email_preferences social_store::preferences(std::string_view community_id, std::string_view user_id)
 {
-    auto row = db_.prepare(
-        "SELECT post_emails, event_emails FROM email_preferences WHERE community_id = ? AND user_id = ?");
+    auto row =
+        db_.prepare("SELECT post_emails, event_emails FROM email_preferences WHERE community_id = ? AND user_id = ?");
     row.bind(1, community_id).bind(2, user_id);
     if (!row.step()) {
         return {};
@@ -105,8 +112,11 @@ void social_store::set_preferences(std::string_view community_id, std::string_vi
         "INSERT INTO email_preferences (community_id, user_id, post_emails, event_emails) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (community_id, user_id) DO UPDATE SET post_emails = excluded.post_emails, "
         "event_emails = excluded.event_emails");
-    upsert.bind(1, community_id).bind(2, user_id).bind(3, std::int64_t{values.post_emails})
-        .bind(4, std::int64_t{values.event_emails}).run();
+    upsert.bind(1, community_id)
+        .bind(2, user_id)
+        .bind(3, std::int64_t{values.post_emails})
+        .bind(4, std::int64_t{values.event_emails})
+        .run();
 }
 
 }  // namespace cloverhub::store

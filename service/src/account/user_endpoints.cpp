@@ -49,8 +49,7 @@ api_response update_profile(service_context& context, const route_context& route
             if ((*change)->size() > account_rules::name_max_length) {
                 throw api_error{400, "The field '" + std::string{field} + "' is too long."};
             }
-            (std::string_view{field} == "firstName" ? update.first_name : update.last_name) =
-                std::move(**change);
+            (std::string_view{field} == "firstName" ? update.first_name : update.last_name) = std::move(**change);
         }
     }
     if (const auto color = body.text("profileColor")) {
@@ -81,8 +80,7 @@ api_response update_profile(service_context& context, const route_context& route
     for (const auto& field : store::social_fields) {
         take_text(field.json_name);
     }
-    if (const auto username = update.texts.find("username");
-        username != update.texts.end() && username->second) {
+    if (const auto username = update.texts.find("username"); username != update.texts.end() && username->second) {
         if (!is_valid_username(*username->second)) {
             throw api_error{400, "Username must be 3-30 characters: letters, numbers, or underscores."};
         }
@@ -92,9 +90,8 @@ api_response update_profile(service_context& context, const route_context& route
     }
     store::user_store{context.db()}.update_profile(caller.user_id, update);
     const auto user = current_user(context, caller);
-    return json_response(200, {{"success", true},
-                               {"message", "Profile updated successfully."},
-                               {"user", user_json(user)}});
+    return json_response(200,
+                         {{"success", true}, {"message", "Profile updated successfully."}, {"user", user_json(user)}});
 }
 
 api_response check_username(service_context& context, const route_context& route)
@@ -104,8 +101,9 @@ api_response check_username(service_context& context, const route_context& route
     if (!username || !is_valid_username(*username)) {
         return json_response(200, {{"success", true},
                                    {"available", false},
-                                   {"message", "Username must be 3-30 characters: letters, "
-                                               "numbers, or underscores."}});
+                                   {"message",
+                                    "Username must be 3-30 characters: letters, "
+                                    "numbers, or underscores."}});
     }
     const bool available = !store::user_store{context.db()}.username_taken(*username, caller.user_id);
     return json_response(200, {{"success", true}, {"available", available}});
@@ -113,8 +111,7 @@ api_response check_username(service_context& context, const route_context& route
 
 // The current session is the one of the refresh token the client holds, when
 // it sends it, else the one the access token was issued for.
-std::string current_session(service_context& context, const api_request& request,
-                            const identity& caller)
+std::string current_session(service_context& context, const api_request& request, const identity& caller)
 {
     if (const auto token = request.header("X-Current-Token")) {
         if (auto session = store::session_store{context.db()}.session_of(*token)) {
@@ -169,16 +166,14 @@ route_result delete_account(service_context& context, const route_context& route
     if (password->size() > security::password_max_length) {
         throw api_error{400, "The password is incorrect."};
     }
-    return check_password(context, user.password_hash, std::move(*password),
-                          [&context, id = user.id](bool matches) {
-                              if (!matches) {
-                                  throw api_error{400, "The password is incorrect."};
-                              }
-                              store::user_store{context.db()}.remove(id);
-                              context.events().sessions_ended(id);
-                              return json_response(200, {{"success", true},
-                                                         {"message", "Your account has been deleted."}});
-                          });
+    return check_password(context, user.password_hash, std::move(*password), [&context, id = user.id](bool matches) {
+        if (!matches) {
+            throw api_error{400, "The password is incorrect."};
+        }
+        store::user_store{context.db()}.remove(id);
+        context.events().sessions_ended(id);
+        return json_response(200, {{"success", true}, {"message", "Your account has been deleted."}});
+    });
 }
 
 }  // namespace

@@ -22,16 +22,17 @@ std::string select_columns()
 
 user_record read_user(const statement& row)
 {
-    user_record user{row.text(0), row.text(1), row.text(2), row.text(3), row.text(4),
-                     row.text(5), row.text(6), row.integer(7) != 0, row.integer(8) != 0,
-                     row.integer(9), {}};
+    user_record user{row.text(0), row.text(1),         row.text(2),         row.text(3),    row.text(4), row.text(5),
+                     row.text(6), row.integer(7) != 0, row.integer(8) != 0, row.integer(9), {}};
     read_text_columns(row, fixed_columns, user_text_fields, user.texts);
     return user;
 }
 
 }  // namespace
 
-user_store::user_store(database& db) : db_(db) {}
+user_store::user_store(database& db) : db_(db)
+{
+}
 
 std::optional<user_record> user_store::find_one(const std::string& where, std::string_view value)
 {

@@ -11,12 +11,10 @@ constexpr std::string_view bearer_prefix = "Bearer ";
 
 enum class check { missing, invalid };
 
-std::optional<identity> check_token(service_context& context, const api_request& request,
-                                    check& problem)
+std::optional<identity> check_token(service_context& context, const api_request& request, check& problem)
 {
     const auto header = request.header("Authorization");
-    if (!header || !header->starts_with(bearer_prefix) ||
-        header->size() == bearer_prefix.size()) {
+    if (!header || !header->starts_with(bearer_prefix) || header->size() == bearer_prefix.size()) {
         problem = check::missing;
         return std::nullopt;
     }
@@ -44,8 +42,8 @@ identity require_identity(service_context& context, const api_request& request)
     if (auto caller = check_token(context, request, problem)) {
         return std::move(*caller);
     }
-    throw api_error{401, problem == check::missing ? "Authentication required."
-                                                   : "Your session has expired. Please log in again."};
+    throw api_error{
+        401, problem == check::missing ? "Authentication required." : "Your session has expired. Please log in again."};
 }
 
 std::optional<identity> optional_identity(service_context& context, const api_request& request)

@@ -27,7 +27,6 @@ struct identity {
 [[nodiscard]] identity require_identity(service_context& context, const api_request& request);
 
 /// Returns the caller when a valid bearer token is present, else nothing; never refuses.
-[[nodiscard]] std::optional<identity> optional_identity(service_context& context,
-                                                        const api_request& request);
+[[nodiscard]] std::optional<identity> optional_identity(service_context& context, const api_request& request);
 
 }  // namespace cloverhub::api

@@ -90,8 +90,7 @@ std::optional<std::string> query_parameter(const api_request& request, std::stri
         const auto equals = pair.find('=');
         const auto key = percent_decode(pair.substr(0, equals), true);
         if (key && *key == name) {
-            return percent_decode(equals == std::string_view::npos ? "" : pair.substr(equals + 1),
-                                  true);
+            return percent_decode(equals == std::string_view::npos ? "" : pair.substr(equals + 1), true);
         }
         if (amp == std::string_view::npos) {
             break;
@@ -139,8 +138,7 @@ bool from_loopback(const api_request& request)
         return false;
     }
     if (address.is_v6() && address.to_v6().is_v4_mapped()) {
-        address = boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped,
-                                                   address.to_v6());
+        address = boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, address.to_v6());
     }
     return address.is_loopback();
 }

@@ -10,8 +10,7 @@
 namespace cloverhub::api {
 
 /// Returns the percent-decoded value of a query parameter ("+" reads as a space), or nothing when absent.
-[[nodiscard]] std::optional<std::string> query_parameter(const api_request& request,
-                                                         std::string_view name);
+[[nodiscard]] std::optional<std::string> query_parameter(const api_request& request, std::string_view name);
 
 /// Reads a whole-number query parameter of at least 1, capped at max; fallback when it is absent or
 /// empty. Throws api_error 400 naming the field when it is anything else.

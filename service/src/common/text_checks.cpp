@@ -36,8 +36,8 @@ std::size_t sequence_length(std::string_view text, std::size_t at)
             code_point = (code_point << 6) | (byte & 0x3F);
         }
         // Overlong forms would let a control character or "/" pass as something else.
-        const bool valid = code_point >= form.minimum && code_point <= 0x10FFFF &&
-                           (code_point < 0xD800 || code_point > 0xDFFF);
+        const bool valid =
+            code_point >= form.minimum && code_point <= 0x10FFFF && (code_point < 0xD800 || code_point > 0xDFFF);
         return valid ? form.length : 0;
     }
     return 0;

@@ -31,8 +31,7 @@ bool is_valid_email(std::string_view email)
         return false;
     }
     // Some dot must have text on both sides of it within the domain.
-    for (std::size_t dot = domain.find('.'); dot != std::string_view::npos;
-         dot = domain.find('.', dot + 1)) {
+    for (std::size_t dot = domain.find('.'); dot != std::string_view::npos; dot = domain.find('.', dot + 1)) {
         if (dot > 0 && dot + 1 < domain.size()) {
             return true;
         }
@@ -43,18 +42,15 @@ bool is_valid_email(std::string_view email)
 bool is_valid_username(std::string_view username)
 {
     return username.size() >= account_rules::username_min_length &&
-           username.size() <= account_rules::username_max_length &&
-           std::ranges::all_of(username, [](char c) {
-               return (std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80) ||
-                      c == '_';
+           username.size() <= account_rules::username_max_length && std::ranges::all_of(username, [](char c) {
+               return (std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80) || c == '_';
            });
 }
 
 bool is_hex_color(std::string_view color)
 {
     return color.size() == 7 && color.front() == '#' &&
-           std::ranges::all_of(color.substr(1),
-                               [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+           std::ranges::all_of(color.substr(1), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace cloverhub::api

@@ -68,8 +68,7 @@ std::string checked_category(std::string category)
     return category;
 }
 
-nlohmann::json with_role(const store::community_record& community,
-                         std::optional<community_role> role)
+nlohmann::json with_role(const store::community_record& community, std::optional<community_role> role)
 {
     auto out = community_json(community);
     out["userRole"] = static_cast<int>(role.value_or(community_role::member));
@@ -82,8 +81,7 @@ api_response create_community(service_context& context, const route_context& rou
     const json_input body{route.request};
     store::new_community community{checked_name(trim(body.required_string("name"))),
                                    checked_description(trim(body.required_string("description"))),
-                                   checked_category(trim(body.required_string("category"))),
-                                   caller.user_id};
+                                   checked_category(trim(body.required_string("category"))), caller.user_id};
     const auto created = store::community_store{context.db()}.create(community, context.now_ms());
     return json_response(200, {{"success", true},
                                {"message", "Your community has been created!"},
@@ -105,9 +103,8 @@ api_response browse(service_context& context, const route_context& route)
     const auto category = query_parameter(route.request, "category");
     auto list = nlohmann::json::array();
     const bool filtered = category && !category->empty();
-    for (const auto& community :
-         store::community_store{context.db()}.all(filtered ? std::optional<std::string_view>{*category}
-                                            : std::nullopt)) {
+    for (const auto& community : store::community_store{context.db()}.all(
+             filtered ? std::optional<std::string_view>{*category} : std::nullopt)) {
         list.push_back(community_json(community));
     }
     auto categories = nlohmann::json::array();
@@ -123,8 +120,9 @@ api_response get_community(service_context& context, const route_context& route)
     const auto community = find_community(context, route.params.at("communityId"));
     auto out = community_json(community);
     if (caller) {
-        out["userRole"] = static_cast<int>(
-            store::community_store{context.db()}.role_of(community.id, caller->user_id).value_or(community_role::member));
+        out["userRole"] = static_cast<int>(store::community_store{context.db()}
+                                               .role_of(community.id, caller->user_id)
+                                               .value_or(community_role::member));
     }
     return json_response(200, {{"success", true}, {"community", out}});
 }
@@ -135,8 +133,8 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
                             const std::optional<identity>& caller)
 {
     auto home = community_json(community);
-    const auto role = caller ? store::community_store{context.db()}.role_of(community.id, caller->user_id)
-                             : std::nullopt;
+    const auto role =
+        caller ? store::community_store{context.db()}.role_of(community.id, caller->user_id) : std::nullopt;
     home["isMember"] = role.has_value();
     home["userRole"] = static_cast<int>(role.value_or(community_role::member));
     home["userBillingPlanId"] = nullptr;
@@ -146,14 +144,13 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
     home["welcomePage"] = nullptr;
     home["hasSeenWelcomePage"] = false;
     home["affiliateEnabled"] = false;
-    for (const auto* list : {"posts", "courses", "fileFolders", "chatRooms", "events", "plans",
-                             "photoAlbums", "videoCategories", "podcastCategories",
-                             "digitalProducts", "shopContentItems", "stockPickLists"}) {
+    for (const auto* list :
+         {"posts", "courses", "fileFolders", "chatRooms", "events", "plans", "photoAlbums", "videoCategories",
+          "podcastCategories", "digitalProducts", "shopContentItems", "stockPickLists"}) {
         home[list] = nlohmann::json::array();
     }
-    for (const auto* count : {"courseCount", "fileFolderCount", "eventCount", "photoAlbumCount",
-                              "videoCategoryCount", "podcastCategoryCount", "digitalProductCount",
-                              "stockPickListCount"}) {
+    for (const auto* count : {"courseCount", "fileFolderCount", "eventCount", "photoAlbumCount", "videoCategoryCount",
+                              "podcastCategoryCount", "digitalProductCount", "stockPickListCount"}) {
         home[count] = 0;
     }
     auto members = nlohmann::json::array();
@@ -163,8 +160,8 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
             {"username", member.username ? nlohmann::json(*member.username) : nlohmann::json(nullptr)},
             {"firstName", member.first_name},
             {"lastName", member.last_name},
-            {"profileImageUrl", member.profile_image_url ? nlohmann::json(*member.profile_image_url)
-                                                         : nlohmann::json(nullptr)},
+            {"profileImageUrl",
+             member.profile_image_url ? nlohmann::json(*member.profile_image_url) : nlohmann::json(nullptr)},
             {"profileColor", member.profile_color},
         });
     }
@@ -172,11 +169,12 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
     auto rooms = nlohmann::json::array();
     for (const auto& room : store::chat_room_store{context.db()}.rooms(community.id)) {
         if (!room.is_active) continue;
-        rooms.push_back({{"id", room.id},
-                         {"name", room.name},
-                         {"description", room.description ? nlohmann::json(*room.description) : nlohmann::json(nullptr)},
-                         {"isFree", room.is_free},
-                         {"isLocked", !room_permission_for(room, role).can_read}});
+        rooms.push_back(
+            {{"id", room.id},
+             {"name", room.name},
+             {"description", room.description ? nlohmann::json(*room.description) : nlohmann::json(nullptr)},
+             {"isFree", room.is_free},
+             {"isLocked", !room_permission_for(room, role).can_read}});
     }
     home["chatRooms"] = rooms;
     return home;
@@ -206,18 +204,15 @@ api_response join(service_context& context, const route_context& route)
         referral.reset();
     }
     if (!store::community_store{context.db()}.join(community.id, caller.user_id, referral, context.now_ms())) {
-        return json_response(200, {{"success", true},
-                                   {"message", "You are already a member of this community."}});
+        return json_response(200, {{"success", true}, {"message", "You are already a member of this community."}});
     }
-    return json_response(200, {{"success", true},
-                               {"message", "Welcome to " + community.name + "!"}});
+    return json_response(200, {{"success", true}, {"message", "Welcome to " + community.name + "!"}});
 }
 
 api_response resolve_domain(service_context& context, const route_context& route)
 {
     auto domain = query_parameter(route.request, "domain").value_or("");
-    std::ranges::transform(domain, domain.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::ranges::transform(domain, domain.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const auto community = domain.empty() ? std::nullopt : store::community_store{context.db()}.find_by_domain(domain);
     if (!community) {
         throw api_error{404, "No community uses this domain."};
@@ -226,9 +221,8 @@ api_response resolve_domain(service_context& context, const route_context& route
     return json_response(200, {{"success", true},
                                {"slug", community->slug},
                                {"communityId", community->id},
-                               {"defaultTheme", theme == community->texts.end()
-                                                    ? nlohmann::json(nullptr)
-                                                    : nlohmann::json(theme->second)}});
+                               {"defaultTheme", theme == community->texts.end() ? nlohmann::json(nullptr)
+                                                                                : nlohmann::json(theme->second)}});
 }
 
 // PUT is partial, as for profiles: a member left out stays as it is and an
@@ -274,9 +268,8 @@ api_response update_settings(service_context& context, const route_context& rout
     for (const auto& field : store::social_fields) {
         take_text(field.json_name);
     }
-    if (auto theme = update.texts.find("defaultTheme"); theme != update.texts.end() && theme->second &&
-                                                       *theme->second != "light" &&
-                                                       *theme->second != "dark") {
+    if (auto theme = update.texts.find("defaultTheme");
+        theme != update.texts.end() && theme->second && *theme->second != "light" && *theme->second != "dark") {
         throw api_error{400, "The default theme must be \"light\" or \"dark\"."};
     }
     if (auto domain = update.texts.find("customDomain"); domain != update.texts.end() && domain->second) {
@@ -296,9 +289,8 @@ api_response update_settings(service_context& context, const route_context& rout
     }
     store::community_store{context.db()}.update(community.id, update);
     const auto updated = store::community_store{context.db()}.find(community.id);
-    return json_response(200, {{"success", true},
-                               {"message", "Settings saved."},
-                               {"community", with_role(*updated, role)}});
+    return json_response(200,
+                         {{"success", true}, {"message", "Settings saved."}, {"community", with_role(*updated, role)}});
 }
 
 }  // namespace

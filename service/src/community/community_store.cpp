@@ -28,17 +28,16 @@ std::string select_columns()
 
 community_record read_community(const statement& row)
 {
-    community_record community{row.text(0), row.text(1), row.text(2), row.text(3),
-                               row.text(4), row.text(5), row.text(6), row.integer(7) != 0,
-                               row.integer(8) != 0, row.integer(9) != 0, row.integer(10),
-                               row.integer(11), {}};
+    community_record community{
+        row.text(0), row.text(1),         row.text(2),         row.text(3),         row.text(4),     row.text(5),
+        row.text(6), row.integer(7) != 0, row.integer(8) != 0, row.integer(9) != 0, row.integer(10), row.integer(11),
+        {}};
     read_text_columns(row, fixed_columns, community_text_fields, community.texts);
     return community;
 }
 
 // Slugs that would be shadowed by the literal paths under /api/community.
-constexpr std::array<std::string_view, 5> reserved_slugs{"mine", "browse", "resolve-domain", "slug",
-                                                         "by-slug"};
+constexpr std::array<std::string_view, 5> reserved_slugs{"mine", "browse", "resolve-domain", "slug", "by-slug"};
 
 std::string slug_base(std::string_view name)
 {
@@ -68,14 +67,15 @@ std::string slug_base(std::string_view name)
 
 }  // namespace
 
-community_store::community_store(database& db) : db_(db) {}
+community_store::community_store(database& db) : db_(db)
+{
+}
 
 std::vector<community_record> community_store::query(const std::string& where_and_order,
                                                      const std::vector<std::string>& values)
 {
     auto statement = db_.prepare("SELECT " + select_columns() +
-                                 " FROM communities c JOIN users u ON u.id = c.owner_id " +
-                                 where_and_order);
+                                 " FROM communities c JOIN users u ON u.id = c.owner_id " + where_and_order);
     int index = 1;
     for (const auto& value : values) {
         statement.bind(index++, value);
@@ -119,9 +119,8 @@ community_record community_store::create(const new_community& community, std::in
 
 std::optional<community_record> community_store::find(std::string_view id_or_slug)
 {
-    auto rows = security::is_guid(id_or_slug)
-                    ? query("WHERE c.id = lower(?)", {std::string{id_or_slug}})
-                    : query("WHERE c.slug = ?", {std::string{id_or_slug}});
+    auto rows = security::is_guid(id_or_slug) ? query("WHERE c.id = lower(?)", {std::string{id_or_slug}})
+                                              : query("WHERE c.slug = ?", {std::string{id_or_slug}});
     if (rows.empty()) {
         return std::nullopt;
     }
@@ -167,8 +166,7 @@ std::vector<community_record> community_store::all(std::optional<std::string_vie
 
 std::vector<category_count> community_store::categories()
 {
-    auto statement = db_.prepare(
-        "SELECT category, COUNT(*) FROM communities GROUP BY category ORDER BY category");
+    auto statement = db_.prepare("SELECT category, COUNT(*) FROM communities GROUP BY category ORDER BY category");
     std::vector<category_count> result;
     while (statement.step()) {
         result.push_back({statement.text(0), statement.integer(1)});
@@ -176,8 +174,7 @@ std::vector<category_count> community_store::categories()
     return result;
 }
 
-std::vector<member_summary> community_store::recent_members(std::string_view community_id,
-                                                            int limit)
+std::vector<member_summary> community_store::recent_members(std::string_view community_id, int limit)
 {
     auto statement = db_.prepare(
         "SELECT u.id, u.username, u.first_name, u.last_name, u.profile_image_url, u.profile_color "
@@ -186,17 +183,15 @@ std::vector<member_summary> community_store::recent_members(std::string_view com
     statement.bind(1, community_id).bind(2, std::int64_t{limit});
     std::vector<member_summary> result;
     while (statement.step()) {
-        result.push_back({statement.text(0), statement.optional_text(1), statement.text(2),
-                          statement.text(3), statement.optional_text(4), statement.text(5)});
+        result.push_back({statement.text(0), statement.optional_text(1), statement.text(2), statement.text(3),
+                          statement.optional_text(4), statement.text(5)});
     }
     return result;
 }
 
-std::optional<community_role> community_store::role_of(std::string_view community_id,
-                                                       std::string_view user_id)
+std::optional<community_role> community_store::role_of(std::string_view community_id, std::string_view user_id)
 {
-    auto statement =
-        db_.prepare("SELECT role FROM community_members WHERE community_id = ? AND user_id = ?");
+    auto statement = db_.prepare("SELECT role FROM community_members WHERE community_id = ? AND user_id = ?");
     statement.bind(1, community_id).bind(2, user_id);
     if (!statement.step()) {
         return std::nullopt;
@@ -215,8 +210,8 @@ bool community_store::join(std::string_view community_id, std::string_view user_
     return db_.changes() > 0;
 }
 
-void community_store::set_role(std::string_view community_id, std::string_view user_id,
-                               community_role role, std::int64_t now_ms)
+void community_store::set_role(std::string_view community_id, std::string_view user_id, community_role role,
+                               std::int64_t now_ms)
 {
     auto upsert = db_.prepare(
         "INSERT INTO community_members (community_id, user_id, role, joined_at) VALUES (?, ?, ?, ?) "

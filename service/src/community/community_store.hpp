@@ -93,18 +93,15 @@ public:
     /// Lists the categories in use with their community counts, by name.
     [[nodiscard]] std::vector<category_count> categories();
     /// Lists the newest members of a community.
-    [[nodiscard]] std::vector<member_summary> recent_members(std::string_view community_id,
-                                                             int limit);
+    [[nodiscard]] std::vector<member_summary> recent_members(std::string_view community_id, int limit);
 
     /// Returns the user's role, or nothing when the user is not a member.
-    [[nodiscard]] std::optional<community_role> role_of(std::string_view community_id,
-                                                        std::string_view user_id);
+    [[nodiscard]] std::optional<community_role> role_of(std::string_view community_id, std::string_view user_id);
     /// Adds the user as a free member; returns false if already a member.
-    bool join(std::string_view community_id, std::string_view user_id,
-              const std::optional<std::string>& referral_code, std::int64_t now_ms);
+    bool join(std::string_view community_id, std::string_view user_id, const std::optional<std::string>& referral_code,
+              std::int64_t now_ms);
     /// Sets a member's role, adding the member if needed.
-    void set_role(std::string_view community_id, std::string_view user_id, community_role role,
-                  std::int64_t now_ms);
+    void set_role(std::string_view community_id, std::string_view user_id, community_role role, std::int64_t now_ms);
 
     /// Returns true if another community than except_id uses the domain.
     [[nodiscard]] bool domain_taken(std::string_view domain, std::string_view except_id);
@@ -112,8 +109,7 @@ public:
     void update(std::string_view id, const community_update& update);
 
 private:
-    std::vector<community_record> query(const std::string& where_and_order,
-                                        const std::vector<std::string>& values);
+    std::vector<community_record> query(const std::string& where_and_order, const std::vector<std::string>& values);
     std::string unique_slug(std::string_view name);
 
     database& db_;

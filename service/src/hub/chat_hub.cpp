@@ -8,16 +8,20 @@ namespace cloverhub::hub {
 
 namespace {
 
-shared_frame share(std::string frame) {
+shared_frame share(std::string frame)
+{
     return std::make_shared<const std::string>(std::move(frame));
 }
 
 }  // namespace
 
 chat_hub::chat_hub(hub_directory& directory, id_source new_id)
-    : directory_(directory), new_id_(std::move(new_id)), dispatcher_(groups_, directory) {}
+    : directory_(directory), new_id_(std::move(new_id)), dispatcher_(groups_, directory)
+{
+}
 
-std::expected<std::string, std::string> chat_hub::negotiate(const std::string& user_id, clock::time_point now) {
+std::expected<std::string, std::string> chat_hub::negotiate(const std::string& user_id, clock::time_point now)
+{
     drop_expired(now);
     // Negotiated connections count as well, so that negotiating without connecting cannot pile
     // up reservations either.
@@ -33,21 +37,22 @@ std::expected<std::string, std::string> chat_hub::negotiate(const std::string& u
         {"negotiateVersion", 1},
         {"connectionId", connection_id},
         {"connectionToken", token},
-        {"availableTransports", nlohmann::json::array({{{"transport", "WebSockets"},
-                                                        {"transferFormats", nlohmann::json::array({"Text"})}}})},
+        {"availableTransports",
+         nlohmann::json::array({{{"transport", "WebSockets"}, {"transferFormats", nlohmann::json::array({"Text"})}}})},
     };
     return answer.dump();
 }
 
-bool chat_hub::can_attach(std::string_view connection_token, const std::string& user_id,
-                          clock::time_point now) const {
+bool chat_hub::can_attach(std::string_view connection_token, const std::string& user_id, clock::time_point now) const
+{
     const auto found = pending_.find(connection_token);
     return found != pending_.end() && found->second.user_id == user_id && found->second.expires > now;
 }
 
 std::optional<std::string> chat_hub::attach(std::string_view connection_token, const std::string& user_id,
                                             const std::string& session_id, std::weak_ptr<hub_connection> transport,
-                                            clock::time_point now) {
+                                            clock::time_point now)
+{
     drop_expired(now);
     const auto found = pending_.find(connection_token);
     // A token is good for one transport of the user who negotiated it, so a leaked connection
@@ -60,7 +65,8 @@ std::optional<std::string> chat_hub::attach(std::string_view connection_token, c
     return connection_id;
 }
 
-void chat_hub::receive(const std::string& connection_id, std::string_view text) {
+void chat_hub::receive(const std::string& connection_id, std::string_view text)
+{
     auto found = connections_.find(connection_id);
     if (found == connections_.end()) return;
     auto& inbound = found->second.inbound;
@@ -75,7 +81,8 @@ void chat_hub::receive(const std::string& connection_id, std::string_view text) 
         if (!found->second.handshaken) {
             const auto handshake = check_handshake(record);
             if (!handshake) {
-                if (auto transport = found->second.transport.lock()) transport->close_with(handshake_response(handshake.error()));
+                if (auto transport = found->second.transport.lock())
+                    transport->close_with(handshake_response(handshake.error()));
                 detach(connection_id);
                 return;
             }
@@ -97,7 +104,8 @@ void chat_hub::receive(const std::string& connection_id, std::string_view text) 
     }
 }
 
-void chat_hub::detach(const std::string& connection_id) {
+void chat_hub::detach(const std::string& connection_id)
+{
     const auto found = connections_.find(connection_id);
     if (found == connections_.end()) return;
     const auto user_id = found->second.user_id;
@@ -106,17 +114,19 @@ void chat_hub::detach(const std::string& connection_id) {
 }
 
 void chat_hub::send_to_group(group_kind kind, std::string_view id, std::string_view target,
-                             const nlohmann::json& arguments, std::string_view except_connection) {
+                             const nlohmann::json& arguments, std::string_view except_connection)
+{
     deliver_to_group(group_name(kind, id), share(invocation_message(target, arguments)), except_connection);
 }
 
-void chat_hub::send_to_group_named(const std::string& group, std::string_view target,
-                                   const nlohmann::json& arguments) {
+void chat_hub::send_to_group_named(const std::string& group, std::string_view target, const nlohmann::json& arguments)
+{
     deliver_to_group(group, share(invocation_message(target, arguments)));
 }
 
 void chat_hub::send_to_audience(const std::vector<std::string>& groups, const std::vector<std::string>& user_ids,
-                                std::string_view target, const nlohmann::json& arguments) {
+                                std::string_view target, const nlohmann::json& arguments)
+{
     std::set<std::string> receivers;
     for (const auto& group : groups) {
         for (const auto& member : readers_of(group)) receivers.insert(member);
@@ -130,16 +140,19 @@ void chat_hub::send_to_audience(const std::vector<std::string>& groups, const st
     for (const auto& connection : receivers) deliver(connection, frame);
 }
 
-bool chat_hub::is_online(std::string_view user_id) const {
+bool chat_hub::is_online(std::string_view user_id) const
+{
     return !groups_.user_connections(std::string(user_id)).empty();
 }
 
-void chat_hub::send_to_user(std::string_view user_id, std::string_view target, const nlohmann::json& arguments) {
+void chat_hub::send_to_user(std::string_view user_id, std::string_view target, const nlohmann::json& arguments)
+{
     const auto frame = share(invocation_message(target, arguments));
     for (const auto& connection : groups_.user_connections(std::string(user_id))) deliver(connection, frame);
 }
 
-void chat_hub::close_ended_sessions(std::string_view user_id) {
+void chat_hub::close_ended_sessions(std::string_view user_id)
+{
     for (const auto& connection : groups_.user_connections(std::string(user_id))) {
         const auto found = connections_.find(connection);
         if (found != connections_.end() && !directory_.session_active(found->second.session_id, user_id)) {
@@ -148,17 +161,20 @@ void chat_hub::close_ended_sessions(std::string_view user_id) {
     }
 }
 
-void chat_hub::close_all(std::string_view reason) {
+void chat_hub::close_all(std::string_view reason)
+{
     std::vector<std::string> ids;
     for (const auto& [id, connection] : connections_) ids.push_back(id);
     for (const auto& id : ids) fail(id, std::string(reason));
 }
 
-void chat_hub::close_user_connection(const std::string& connection_id, std::string_view reason) {
+void chat_hub::close_user_connection(const std::string& connection_id, std::string_view reason)
+{
     fail(connection_id, std::string(reason));
 }
 
-void chat_hub::deliver(const std::string& connection_id, const shared_frame& frame) {
+void chat_hub::deliver(const std::string& connection_id, const shared_frame& frame)
+{
     const auto found = connections_.find(connection_id);
     // Events are not sent before the handshake completed: the client could not read them yet.
     if (found == connections_.end() || !found->second.handshaken) return;
@@ -167,14 +183,15 @@ void chat_hub::deliver(const std::string& connection_id, const shared_frame& fra
     if (transport && !transport->send(frame)) detach(connection_id);
 }
 
-void chat_hub::deliver_to_group(const std::string& group, const shared_frame& frame,
-                                std::string_view except_connection) {
+void chat_hub::deliver_to_group(const std::string& group, const shared_frame& frame, std::string_view except_connection)
+{
     for (const auto& member : readers_of(group)) {
         if (member != except_connection) deliver(member, frame);
     }
 }
 
-std::vector<std::string> chat_hub::readers_of(const std::string& group) {
+std::vector<std::string> chat_hub::readers_of(const std::string& group)
+{
     // Access can end after a join (a room turned paid-only or inactive, a membership ended), and
     // many paths end it; asking at every fan-out covers them all. A connection that lost access
     // leaves the group, so it is asked about once.
@@ -187,7 +204,8 @@ std::vector<std::string> chat_hub::readers_of(const std::string& group) {
         if (user_index.try_emplace(user, users.size()).second) users.push_back(std::move(user));
     }
     const auto place = parse_group_name(group);
-    const auto allowed = place ? directory_.readers(place->kind, place->id, users) : std::vector<bool>(users.size(), false);
+    const auto allowed =
+        place ? directory_.readers(place->kind, place->id, users) : std::vector<bool>(users.size(), false);
     std::vector<std::string> readers;
     for (const auto& member : members) {
         if (allowed[user_index.find(groups_.user_of(member))->second]) {
@@ -199,14 +217,16 @@ std::vector<std::string> chat_hub::readers_of(const std::string& group) {
     return readers;
 }
 
-void chat_hub::fail(const std::string& connection_id, const std::string& reason, bool allow_reconnect) {
+void chat_hub::fail(const std::string& connection_id, const std::string& reason, bool allow_reconnect)
+{
     const auto found = connections_.find(connection_id);
     if (found == connections_.end()) return;
     if (auto transport = found->second.transport.lock()) transport->close_with(close_message(reason, allow_reconnect));
     detach(connection_id);
 }
 
-void chat_hub::announce_presence(const std::string& user_id, std::string_view target) {
+void chat_hub::announce_presence(const std::string& user_id, std::string_view target)
+{
     // Presence is shown only to people who share a community with the user.
     const auto arguments = nlohmann::json::array({user_id});
     for (const auto& community : directory_.communities_of(user_id)) {
@@ -214,12 +234,15 @@ void chat_hub::announce_presence(const std::string& user_id, std::string_view ta
     }
 }
 
-std::size_t chat_hub::connections_of(const std::string& user_id) const {
-    const auto negotiated = std::ranges::count_if(pending_, [&](const auto& entry) { return entry.second.user_id == user_id; });
+std::size_t chat_hub::connections_of(const std::string& user_id) const
+{
+    const auto negotiated =
+        std::ranges::count_if(pending_, [&](const auto& entry) { return entry.second.user_id == user_id; });
     return groups_.user_connections(user_id).size() + static_cast<std::size_t>(negotiated);
 }
 
-void chat_hub::drop_expired(clock::time_point now) {
+void chat_hub::drop_expired(clock::time_point now)
+{
     std::erase_if(pending_, [&](const auto& entry) { return entry.second.expires <= now; });
 }
 

@@ -40,11 +40,13 @@ constexpr std::size_t max_id_length = 128;
 
 }  // namespace
 
-std::string group_name(group_kind kind, std::string_view id) {
+std::string group_name(group_kind kind, std::string_view id)
+{
     return std::string(group_prefixes[static_cast<std::size_t>(kind)]) + std::string(id);
 }
 
-std::optional<group_place> parse_group_name(std::string_view name) {
+std::optional<group_place> parse_group_name(std::string_view name)
+{
     for (std::size_t kind = 0; kind < group_prefixes.size(); ++kind) {
         if (name.starts_with(group_prefixes[kind]) && name.size() > group_prefixes[kind].size()) {
             return group_place{static_cast<group_kind>(kind), std::string(name.substr(group_prefixes[kind].size()))};
@@ -53,7 +55,8 @@ std::optional<group_place> parse_group_name(std::string_view name) {
     return std::nullopt;
 }
 
-dispatch_result hub_dispatcher::dispatch(const std::string& connection_id, const client_message& message) {
+dispatch_result hub_dispatcher::dispatch(const std::string& connection_id, const client_message& message)
+{
     dispatch_result result;
     const auto answer = [&](const std::optional<std::string>& error) {
         // A fire-and-forget send gets no completion, errors included.
@@ -87,9 +90,7 @@ dispatch_result hub_dispatcher::dispatch(const std::string& connection_id, const
             }
             groups_.add_to_group(connection_id, group);
             break;
-        case action::leave:
-            groups_.remove_from_group(connection_id, group);
-            break;
+        case action::leave: groups_.remove_from_group(connection_id, group); break;
         case action::typing:
             // Only a connection that joined the group, and may still read it, may speak in it.
             if (!groups_.in_group(connection_id, group) || !directory_.may_join(user_id, method->kind, id)) {
@@ -98,7 +99,8 @@ dispatch_result hub_dispatcher::dispatch(const std::string& connection_id, const
             }
             nlohmann::json typing{{"userId", user_id}, {"firstName", directory_.first_name(user_id)}};
             typing[std::string(method->place_field)] = id;
-            result.deliveries.push_back({group, connection_id, invocation_message("UserTyping", nlohmann::json::array({typing}))});
+            result.deliveries.push_back(
+                {group, connection_id, invocation_message("UserTyping", nlohmann::json::array({typing}))});
             break;
     }
     answer(std::nullopt);

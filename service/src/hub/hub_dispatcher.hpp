@@ -32,10 +32,12 @@ public:
 
     /// For each of the users, whether they may read the group's traffic (membership,
     /// participation, role). Asked once for a whole fan-out, so the group is looked up once.
-    virtual std::vector<bool> readers(group_kind kind, std::string_view id, const std::vector<std::string>& user_ids) = 0;
+    virtual std::vector<bool> readers(group_kind kind, std::string_view id,
+                                      const std::vector<std::string>& user_ids) = 0;
 
     /// Whether the user may read the group's traffic.
-    bool may_join(const std::string& user_id, group_kind kind, std::string_view id) {
+    bool may_join(const std::string& user_id, group_kind kind, std::string_view id)
+    {
         return readers(kind, id, {user_id}).front();
     }
 

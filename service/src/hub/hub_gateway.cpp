@@ -13,7 +13,8 @@ namespace cloverhub::hub {
 namespace {
 
 // Only what the checks below read: the target and the bearer header.
-api_request header_view(const boost::beast::http::request<boost::beast::http::string_body>& request) {
+api_request header_view(const boost::beast::http::request<boost::beast::http::string_body>& request)
+{
     api_request view;
     view.method = std::string(request.method_string());
     view.target = std::string(request.target());
@@ -25,14 +26,18 @@ api_request header_view(const boost::beast::http::request<boost::beast::http::st
 }  // namespace
 
 hub_gateway::hub_gateway(service_context& context)
-    : context_(context), directory_(context), hub_(directory_, [] { return security::new_token(); }) {}
+    : context_(context), directory_(context), hub_(directory_, [] { return security::new_token(); })
+{
+}
 
-void hub_gateway::add_routes(router& routes) {
+void hub_gateway::add_routes(router& routes)
+{
     routes.add("POST", std::string(hub_path) + "/negotiate",
                [this](const route_context& route) { return negotiate(route); });
 }
 
-api_response hub_gateway::negotiate(const route_context& route) {
+api_response hub_gateway::negotiate(const route_context& route)
+{
     const auto caller = api::require_identity(context_, route.request);
     auto answer = hub_.negotiate(caller.user_id, chat_hub::clock::now());
     if (!answer) throw api_error{429, answer.error()};
@@ -40,7 +45,8 @@ api_response hub_gateway::negotiate(const route_context& route) {
 }
 
 std::optional<api_response> hub_gateway::try_upgrade(
-    boost::beast::tcp_stream& stream, boost::beast::http::request<boost::beast::http::string_body>& request) {
+    boost::beast::tcp_stream& stream, boost::beast::http::request<boost::beast::http::string_body>& request)
+{
     const auto view = header_view(request);
     if (view.path() != hub_path) return error_response(404, "Not found");
 
@@ -63,28 +69,34 @@ std::optional<api_response> hub_gateway::try_upgrade(
     return std::nullopt;
 }
 
-void hub_gateway::close_all() {
+void hub_gateway::close_all()
+{
     hub_.close_all("Service is stopping");
 }
 
-void hub_gateway::to_user(std::string_view user_id, std::string_view event, const nlohmann::json& arguments) {
+void hub_gateway::to_user(std::string_view user_id, std::string_view event, const nlohmann::json& arguments)
+{
     hub_.send_to_user(user_id, event, arguments);
 }
 
-void hub_gateway::to_group(std::string_view group, std::string_view event, const nlohmann::json& arguments) {
+void hub_gateway::to_group(std::string_view group, std::string_view event, const nlohmann::json& arguments)
+{
     hub_.send_to_group_named(std::string(group), event, arguments);
 }
 
 void hub_gateway::to_audience(const std::vector<std::string>& groups, const std::vector<std::string>& user_ids,
-                              std::string_view event, const nlohmann::json& arguments) {
+                              std::string_view event, const nlohmann::json& arguments)
+{
     hub_.send_to_audience(groups, user_ids, event, arguments);
 }
 
-bool hub_gateway::is_online(std::string_view user_id) {
+bool hub_gateway::is_online(std::string_view user_id)
+{
     return hub_.is_online(user_id);
 }
 
-void hub_gateway::sessions_ended(std::string_view user_id) {
+void hub_gateway::sessions_ended(std::string_view user_id)
+{
     hub_.close_ended_sessions(user_id);
 }
 

@@ -4,12 +4,14 @@ namespace cloverhub::hub {
 
 namespace {
 
-std::string framed(const nlohmann::json& value) {
+std::string framed(const nlohmann::json& value)
+{
     // Replacing invalid UTF-8 keeps one bad string from a client from failing a whole broadcast.
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + record_separator;
 }
 
-std::expected<nlohmann::json, std::string> parse_object(std::string_view record) {
+std::expected<nlohmann::json, std::string> parse_object(std::string_view record)
+{
     auto value = nlohmann::json::parse(record, nullptr, false);
     if (value.is_discarded() || !value.is_object()) return std::unexpected(std::string("message is not a JSON object"));
     return value;
@@ -17,7 +19,8 @@ std::expected<nlohmann::json, std::string> parse_object(std::string_view record)
 
 }  // namespace
 
-std::vector<std::string> take_records(std::string& buffer) {
+std::vector<std::string> take_records(std::string& buffer)
+{
     std::vector<std::string> records;
     std::size_t start = 0;
     for (auto end = buffer.find(record_separator); end != std::string::npos;
@@ -29,7 +32,8 @@ std::vector<std::string> take_records(std::string& buffer) {
     return records;
 }
 
-std::expected<void, std::string> check_handshake(std::string_view record) {
+std::expected<void, std::string> check_handshake(std::string_view record)
+{
     const auto value = parse_object(record);
     if (!value) return std::unexpected(value.error());
     const auto protocol = value->find("protocol");
@@ -47,11 +51,13 @@ std::expected<void, std::string> check_handshake(std::string_view record) {
     return {};
 }
 
-std::string handshake_response(const std::optional<std::string>& error) {
+std::string handshake_response(const std::optional<std::string>& error)
+{
     return error ? framed({{"error", *error}}) : framed(nlohmann::json::object());
 }
 
-std::expected<client_message, std::string> parse_client_message(std::string_view record) {
+std::expected<client_message, std::string> parse_client_message(std::string_view record)
+{
     const auto value = parse_object(record);
     if (!value) return std::unexpected(value.error());
     const auto type = value->find("type");
@@ -79,21 +85,25 @@ std::expected<client_message, std::string> parse_client_message(std::string_view
     return message;
 }
 
-std::string completion_message(std::string_view invocation_id, const std::optional<std::string>& error) {
+std::string completion_message(std::string_view invocation_id, const std::optional<std::string>& error)
+{
     nlohmann::json value{{"type", static_cast<int>(message_type::completion)}, {"invocationId", invocation_id}};
     if (error) value["error"] = *error;
     return framed(value);
 }
 
-std::string invocation_message(std::string_view target, const nlohmann::json& arguments) {
+std::string invocation_message(std::string_view target, const nlohmann::json& arguments)
+{
     return framed({{"type", static_cast<int>(message_type::invocation)}, {"target", target}, {"arguments", arguments}});
 }
 
-std::string ping_message() {
+std::string ping_message()
+{
     return framed({{"type", static_cast<int>(message_type::ping)}});
 }
 
-std::string close_message(const std::optional<std::string>& error, bool allow_reconnect) {
+std::string close_message(const std::optional<std::string>& error, bool allow_reconnect)
+{
     nlohmann::json value{{"type", static_cast<int>(message_type::close)}, {"allowReconnect", allow_reconnect}};
     if (error) value["error"] = *error;
     return framed(value);

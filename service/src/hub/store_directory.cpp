@@ -32,7 +32,8 @@ bool may_read_inbox_thread(service_context& context, std::string_view user_id, s
 }  // namespace
 
 std::vector<bool> store_directory::readers(group_kind kind, std::string_view id,
-                                          const std::vector<std::string>& user_ids) {
+                                           const std::vector<std::string>& user_ids)
+{
     // One read transaction for the whole fan-out: on its own, every statement takes and drops
     // the database file's locks, which costs more than the lookup.
     store::transaction reading{context_.db()};
@@ -46,14 +47,17 @@ std::vector<bool> store_directory::readers(group_kind kind, std::string_view id,
         case group_kind::inbox_admin: {
             const auto community = store::community_store{context_.db()}.find(id);
             each([&](const std::string& user) {
-                const auto role = community ? store::community_store{context_.db()}.role_of(community->id, user) : std::nullopt;
+                const auto role =
+                    community ? store::community_store{context_.db()}.role_of(community->id, user) : std::nullopt;
                 return role && (kind == group_kind::community || *role >= store::community_role::admin);
             });
             break;
         }
         case group_kind::room: {
             const auto room = store::chat_room_store{context_.db()}.find(id);
-            each([&](const std::string& user) { return room && api::room_permission_for(context_, *room, user).can_read; });
+            each([&](const std::string& user) {
+                return room && api::room_permission_for(context_, *room, user).can_read;
+            });
             break;
         }
         case group_kind::dm_conversation:
@@ -67,18 +71,22 @@ std::vector<bool> store_directory::readers(group_kind kind, std::string_view id,
     return allowed;
 }
 
-std::string store_directory::first_name(std::string_view user_id) {
+std::string store_directory::first_name(std::string_view user_id)
+{
     const auto user = store::user_store{context_.db()}.find_by_id(user_id);
     return user ? user->first_name : std::string{};
 }
 
-std::vector<std::string> store_directory::communities_of(std::string_view user_id) {
+std::vector<std::string> store_directory::communities_of(std::string_view user_id)
+{
     std::vector<std::string> ids;
-    for (const auto& membership : store::community_store{context_.db()}.for_member(user_id)) ids.push_back(membership.community.id);
+    for (const auto& membership : store::community_store{context_.db()}.for_member(user_id))
+        ids.push_back(membership.community.id);
     return ids;
 }
 
-bool store_directory::session_active(std::string_view session_id, std::string_view user_id) {
+bool store_directory::session_active(std::string_view session_id, std::string_view user_id)
+{
     return store::session_store{context_.db()}.is_active(session_id, user_id, context_.now_ms());
 }
 

@@ -13,12 +13,18 @@ namespace websocket = beast::websocket;
 
 websocket_session::websocket_session(beast::tcp_stream&& stream, chat_hub& hub, std::shared_ptr<void> owner,
                                      std::chrono::seconds ping_interval)
-    : socket_(std::move(stream)), hub_(hub), owner_(std::move(owner)),
+    : socket_(std::move(stream)),
+      hub_(hub),
+      owner_(std::move(owner)),
       deadline_timer_(socket_.get_executor()),
-      ping_timer_(socket_.get_executor()), ping_interval_(ping_interval) {}
+      ping_timer_(socket_.get_executor()),
+      ping_interval_(ping_interval)
+{
+}
 
 void websocket_session::run(beast::http::request<beast::http::string_body> request, std::string connection_id,
-                            std::chrono::system_clock::time_point token_expiry) {
+                            std::chrono::system_clock::time_point token_expiry)
+{
     connection_id_ = std::move(connection_id);
     // The HTTP timeouts no longer apply; the WebSocket layer keeps its own, and the hub's pings
     // keep a healthy connection busy.
@@ -38,7 +44,8 @@ void websocket_session::run(beast::http::request<beast::http::string_body> reque
     socket_.async_accept(request, beast::bind_front_handler(&websocket_session::on_accept, shared_from_this()));
 }
 
-void websocket_session::on_accept(beast::error_code error) {
+void websocket_session::on_accept(beast::error_code error)
+{
     if (error) return finish();
     accepted_ = true;
     do_read();
@@ -46,7 +53,8 @@ void websocket_session::on_accept(beast::error_code error) {
     schedule_ping();
 }
 
-void websocket_session::schedule_ping() {
+void websocket_session::schedule_ping()
+{
     // Clients take a connection as lost after two silent intervals, so an idle but healthy
     // connection must hear from the service regularly.
     ping_timer_.expires_after(ping_interval_);
@@ -58,11 +66,13 @@ void websocket_session::schedule_ping() {
     });
 }
 
-void websocket_session::do_read() {
+void websocket_session::do_read()
+{
     socket_.async_read(buffer_, beast::bind_front_handler(&websocket_session::on_read, shared_from_this()));
 }
 
-void websocket_session::on_read(beast::error_code error, std::size_t) {
+void websocket_session::on_read(beast::error_code error, std::size_t)
+{
     if (error) return finish();
     const auto text = beast::buffers_to_string(buffer_.data());
     buffer_.consume(buffer_.size());
@@ -70,7 +80,8 @@ void websocket_session::on_read(beast::error_code error, std::size_t) {
     if (!finished_ && !closing_) do_read();
 }
 
-bool websocket_session::send(shared_frame frame) {
+bool websocket_session::send(shared_frame frame)
+{
     if (closing_ || finished_) return true;
     // A client that stops reading must not make the service hold its events: past the limit the
     // socket is cut (a close message would only wait behind the stuck frames) and the queue freed.
@@ -82,7 +93,8 @@ bool websocket_session::send(shared_frame frame) {
     return true;
 }
 
-void websocket_session::close_with(std::string frame) {
+void websocket_session::close_with(std::string frame)
+{
     if (closing_ || finished_) return;
     closing_ = true;
     if (!queue_.push(std::make_shared<const std::string>(std::move(frame)))) return cut();
@@ -94,16 +106,17 @@ void websocket_session::close_with(std::string frame) {
     if (accepted_ && queue_.size() == 1) do_write();
 }
 
-void websocket_session::do_write() {
+void websocket_session::do_write()
+{
     // The write holds its own reference: cutting the connection frees the queue while it runs.
     auto frame = queue_.front();
-    socket_.async_write(boost::asio::buffer(*frame),
-                        [self = shared_from_this(), frame](beast::error_code error, std::size_t) {
-                            self->on_write(error);
-                        });
+    socket_.async_write(
+        boost::asio::buffer(*frame),
+        [self = shared_from_this(), frame](beast::error_code error, std::size_t) { self->on_write(error); });
 }
 
-void websocket_session::on_write(beast::error_code error) {
+void websocket_session::on_write(beast::error_code error)
+{
     if (error || finished_) return finish();
     queue_.pop();
     if (!queue_.empty()) return do_write();
@@ -113,13 +126,15 @@ void websocket_session::on_write(beast::error_code error) {
     }
 }
 
-void websocket_session::finish() {
+void websocket_session::finish()
+{
     if (finished_) return;
     stop();
     hub_.detach(connection_id_);
 }
 
-void websocket_session::cut() {
+void websocket_session::cut()
+{
     if (finished_) return;
     stop();
     queue_.clear();
@@ -131,7 +146,8 @@ void websocket_session::cut() {
     socket.close(ignored);
 }
 
-void websocket_session::stop() {
+void websocket_session::stop()
+{
     finished_ = true;
     deadline_timer_.cancel();
     ping_timer_.cancel();

@@ -26,8 +26,7 @@ std::string quoted_text(const std::string& content)
 
 std::string shortened(std::string_view text, std::size_t max_characters)
 {
-    return character_count(text) > max_characters ? character_prefix(text, max_characters) + "..."
-                                                   : std::string{text};
+    return character_count(text) > max_characters ? character_prefix(text, max_characters) + "..." : std::string{text};
 }
 
 store::notification_fields notification_by(service_context& context, std::string_view author_id, std::string type,
@@ -51,15 +50,15 @@ store::notification_fields notification_by(service_context& context, std::string
 
 api_response history_answer(nlohmann::json messages, bool has_more, std::optional<std::int64_t> oldest_ms)
 {
-    return json_response(200, {{"success", true},
-                               {"messages", std::move(messages)},
-                               {"hasMore", has_more},
-                               {"oldestTimestamp", oldest_ms ? nlohmann::json(iso_time(*oldest_ms))
-                                                             : nlohmann::json(nullptr)}});
+    return json_response(
+        200, {{"success", true},
+              {"messages", std::move(messages)},
+              {"hasMore", has_more},
+              {"oldestTimestamp", oldest_ms ? nlohmann::json(iso_time(*oldest_ms)) : nlohmann::json(nullptr)}});
 }
 
-store::message_record channel_message(service_context& context, const route_context& route,
-                                      store::channel_kind kind, std::string_view channel_id)
+store::message_record channel_message(service_context& context, const route_context& route, store::channel_kind kind,
+                                      std::string_view channel_id)
 {
     const auto key = decode_segment(route.params.at("messageId"));
     auto message = key ? store::message_store{context.db()}.find(*key) : std::nullopt;
@@ -89,8 +88,8 @@ void check_reply_target(service_context& context, const std::optional<std::strin
     if (!reply_to_message_id) return;
     const auto replied = store::message_store{context.db()}.find(*reply_to_message_id);
     if (!replied || replied->kind != kind || replied->channel_id != channel_id) {
-        throw api_error{400, "The field 'replyToMessageId' names no message of this " + std::string{channel_noun} +
-                                 "."};
+        throw api_error{400,
+                        "The field 'replyToMessageId' names no message of this " + std::string{channel_noun} + "."};
     }
 }
 

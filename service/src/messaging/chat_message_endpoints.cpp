@@ -20,20 +20,23 @@ using store::community_role;
 // How much of a message the room and mention notifications quote.
 constexpr std::size_t notification_snippet_characters = 100;
 
-std::string room_group(std::string_view room_id) { return "room:" + std::string{room_id}; }
+std::string room_group(std::string_view room_id)
+{
+    return "room:" + std::string{room_id};
+}
 
 nlohmann::json room_message_json(service_context& context, const room_caller& reader,
                                  const store::message_record& message)
 {
     const auto role = message.author_id == reader.member.caller.user_id
                           ? reader.member.role
-                          : store::community_store{context.db()}.role_of(reader.room.community_id, message.author_id)
+                          : store::community_store{context.db()}
+                                .role_of(reader.room.community_id, message.author_id)
                                 .value_or(community_role::member);
     return message_json(context, message, reader.room.community_id, static_cast<int>(role));
 }
 
-store::message_record message_in_room(service_context& context, const room_caller& reader,
-                                      const route_context& route)
+store::message_record message_in_room(service_context& context, const room_caller& reader, const route_context& route)
 {
     return channel_message(context, route, store::channel_kind::room, reader.room.id);
 }
@@ -42,8 +45,8 @@ store::message_record message_in_room(service_context& context, const room_calle
 store::message_record own_message(service_context& context, const room_caller& reader, const route_context& route,
                                   std::string_view refusal)
 {
-    return own_channel_message(context, route, store::channel_kind::room, reader.room.id,
-                               reader.member.caller.user_id, refusal);
+    return own_channel_message(context, route, store::channel_kind::room, reader.room.id, reader.member.caller.user_id,
+                               refusal);
 }
 
 room_caller require_room_writer(service_context& context, const route_context& route)
@@ -143,9 +146,15 @@ api_response send_message(service_context& context, const route_context& route)
             mentioned.push_back(user);
         }
     }
-    store::new_message message{store::channel_kind::room, writer.room.id, writer.member.caller.user_id,
-                               std::move(input.content), std::move(input.reply_to_message_id),
-                               std::move(input.image_urls), std::move(input.file), std::nullopt, mentioned};
+    store::new_message message{store::channel_kind::room,
+                               writer.room.id,
+                               writer.member.caller.user_id,
+                               std::move(input.content),
+                               std::move(input.reply_to_message_id),
+                               std::move(input.image_urls),
+                               std::move(input.file),
+                               std::nullopt,
+                               mentioned};
     // One commit for the message and the author's read mark: each commit waits for the disk.
     store::transaction work{context.db()};
     const auto stored = store::message_store{context.db()}.insert(message, context.now_ms());

@@ -155,8 +155,8 @@ api_response update_room(service_context& context, const route_context& route)
 {
     const auto admin = require_admin(context, route);
     const auto room = room_of(context, admin, route);
-    const store::chat_room_fields current{room.name, room.description, room.group_id, room.is_active,
-                                          room.is_admin_only, room.is_free, room.plan_ids};
+    const store::chat_room_fields current{room.name,          room.description, room.group_id, room.is_active,
+                                          room.is_admin_only, room.is_free,     room.plan_ids};
     const auto fields = read_room_body(context, route, admin.community.id, current);
     store::chat_room_store{context.db()}.update(room.id, fields);
     return ok("Chat room updated.");
@@ -192,8 +192,8 @@ api_response reorder_rooms(service_context& context, const route_context& route)
         }
         std::optional<std::string> group;
         if (item.contains("groupId") && item["groupId"].is_string()) group = item["groupId"].get<std::string>();
-        positions.push_back({room->id, checked_group(context, admin.community.id, group),
-                             item["sortOrder"].get<std::int64_t>()});
+        positions.push_back(
+            {room->id, checked_group(context, admin.community.id, group), item["sortOrder"].get<std::int64_t>()});
     }
     rooms.reorder(admin.community.id, positions);
     auto answer = rooms_and_groups(context, admin);

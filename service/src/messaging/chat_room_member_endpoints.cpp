@@ -39,9 +39,8 @@ api_response sidebar(service_context& context, const route_context& route)
     for (const auto& group : store.groups(member.community.id)) {
         if (!group.is_active) continue;
         auto& rooms = by_group[group.id];
-        groups.push_back({{"id", group.id},
-                          {"name", group.name},
-                          {"rooms", rooms.is_null() ? nlohmann::json::array() : rooms}});
+        groups.push_back(
+            {{"id", group.id}, {"name", group.name}, {"rooms", rooms.is_null() ? nlohmann::json::array() : rooms}});
     }
     return json_response(200, {{"success", true}, {"groups", groups}, {"ungroupedRooms", ungrouped}});
 }
@@ -81,8 +80,8 @@ nlohmann::json member_json(const store::community_member_record& member)
     return {{"userId", member.user_id},
             {"firstName", member.first_name},
             {"lastName", member.last_name},
-            {"profileImageUrl", member.profile_image_url ? nlohmann::json(*member.profile_image_url)
-                                                         : nlohmann::json(nullptr)},
+            {"profileImageUrl",
+             member.profile_image_url ? nlohmann::json(*member.profile_image_url) : nlohmann::json(nullptr)},
             {"profileColor", member.profile_color}};
 }
 
@@ -107,8 +106,8 @@ api_response mentionable(service_context& context, const route_context& route)
     const auto member = require_member(context, route);
     const auto query = trim(query_parameter(route.request, "q").value_or(""));
     auto members = nlohmann::json::array();
-    for (const auto& found : store::chat_room_store{context.db()}.members(member.community.id, query,
-                                                                          mentionable_limit)) {
+    for (const auto& found :
+         store::chat_room_store{context.db()}.members(member.community.id, query, mentionable_limit)) {
         if (found.user_id != member.caller.user_id) members.push_back(member_json(found));
     }
     return json_response(200, {{"success", true}, {"members", members}});

@@ -15,8 +15,8 @@ constexpr std::string_view room_columns =
 
 chat_room_record read_room(const statement& row)
 {
-    return {row.text(0), row.text(1), row.optional_text(2), row.text(3), row.optional_text(4),
-            row.integer(5) != 0, row.integer(6) != 0, row.integer(7) != 0, row.integer(8), {}};
+    return {row.text(0),         row.text(1),         row.optional_text(2), row.text(3),    row.optional_text(4),
+            row.integer(5) != 0, row.integer(6) != 0, row.integer(7) != 0,  row.integer(8), {}};
 }
 
 chat_room_group_record read_group(const statement& row)
@@ -30,8 +30,8 @@ std::vector<chat_room_record> chat_room_store::query_rooms(const std::string& wh
 {
     // Ungrouped rooms come first, then each group's rooms in group order.
     auto rows = db_.prepare(std::string{"SELECT "} + std::string{room_columns} +
-                            " FROM chat_rooms r LEFT JOIN chat_room_groups g ON g.id = r.group_id WHERE " +
-                            where + " ORDER BY g.sort_order IS NOT NULL, g.sort_order, r.sort_order, r.created_at");
+                            " FROM chat_rooms r LEFT JOIN chat_room_groups g ON g.id = r.group_id WHERE " + where +
+                            " ORDER BY g.sort_order IS NOT NULL, g.sort_order, r.sort_order, r.created_at");
     rows.bind(1, value);
     std::vector<chat_room_record> rooms;
     while (rows.step()) {
@@ -102,9 +102,15 @@ std::string chat_room_store::create(std::string_view community_id, const chat_ro
         "INSERT INTO chat_rooms (id, community_id, group_id, name, description, is_active, is_admin_only, "
         "is_free, sort_order, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
         "(SELECT COALESCE(MAX(sort_order) + 1, 0) FROM chat_rooms WHERE community_id = ?2 AND group_id IS ?3), ?)");
-    insert.bind(1, id).bind(2, community_id).bind(3, fields.group_id).bind(4, fields.name)
-        .bind(5, fields.description).bind(6, std::int64_t{fields.is_active}).bind(7, std::int64_t{fields.is_admin_only})
-        .bind(8, std::int64_t{fields.is_free}).bind(9, now_ms);
+    insert.bind(1, id)
+        .bind(2, community_id)
+        .bind(3, fields.group_id)
+        .bind(4, fields.name)
+        .bind(5, fields.description)
+        .bind(6, std::int64_t{fields.is_active})
+        .bind(7, std::int64_t{fields.is_admin_only})
+        .bind(8, std::int64_t{fields.is_free})
+        .bind(9, now_ms);
     insert.run();
     set_plans(id, fields.is_free ? std::vector<std::string>{} : fields.plan_ids);
     work.commit();
@@ -121,8 +127,12 @@ void chat_room_store::update(std::string_view room_id, const chat_room_fields& f
         "WHERE o.community_id = chat_rooms.community_id AND o.group_id IS ?2) END, "
         "group_id = ?2, name = ?3, description = ?4, is_active = ?5, is_admin_only = ?6, is_free = ?7 "
         "WHERE id = ?1");
-    change.bind(1, room_id).bind(2, fields.group_id).bind(3, fields.name).bind(4, fields.description)
-        .bind(5, std::int64_t{fields.is_active}).bind(6, std::int64_t{fields.is_admin_only})
+    change.bind(1, room_id)
+        .bind(2, fields.group_id)
+        .bind(3, fields.name)
+        .bind(4, fields.description)
+        .bind(5, std::int64_t{fields.is_active})
+        .bind(6, std::int64_t{fields.is_admin_only})
         .bind(7, std::int64_t{fields.is_free});
     change.run();
     set_plans(room_id, fields.is_free ? std::vector<std::string>{} : fields.plan_ids);
@@ -229,8 +239,8 @@ std::vector<std::string> chat_room_store::muted_users(std::string_view room_id)
     return users;
 }
 
-std::vector<community_member_record> chat_room_store::members(std::string_view community_id,
-                                                              std::string_view search, int limit)
+std::vector<community_member_record> chat_room_store::members(std::string_view community_id, std::string_view search,
+                                                              int limit)
 {
     // The search text is matched literally: LIKE's wildcards in it are escaped.
     const auto pattern = escape_like(search) + "%";

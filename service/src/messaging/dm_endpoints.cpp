@@ -43,16 +43,18 @@ participant require_participant(service_context& context, const route_context& r
     return {std::move(caller), std::move(*conversation)};
 }
 
-std::string dm_group(std::string_view conversation_id) { return "dm:" + std::string{conversation_id}; }
+std::string dm_group(std::string_view conversation_id)
+{
+    return "dm:" + std::string{conversation_id};
+}
 
 // Direct-message events reach the conversation's group and also both participants wherever
 // they are connected, so a conversation the receiver has not opened yet still announces itself.
 void publish(service_context& context, const store::conversation_record& conversation, std::string_view event,
              const nlohmann::json& argument)
 {
-    context.events().to_audience({dm_group(conversation.id)},
-                                 {conversation.first_user_id, conversation.second_user_id}, event,
-                                 nlohmann::json::array({argument}));
+    context.events().to_audience({dm_group(conversation.id)}, {conversation.first_user_id, conversation.second_user_id},
+                                 event, nlohmann::json::array({argument}));
 }
 
 // Whether the user may start conversations: a paid role or more in at least one community.
@@ -74,9 +76,9 @@ nlohmann::json conversation_json(service_context& context, const store::conversa
         {"conversationId", conversation.id},
         {"otherUser", person_json(context, other)},
         {"lastMessageAt", newest ? nlohmann::json(iso_time(newest->created_at)) : nlohmann::json(nullptr)},
-        {"lastMessageSnippet",
-         newest ? nlohmann::json(character_prefix(quoted_text(newest->content), snippet_characters))
-                : nlohmann::json(nullptr)},
+        {"lastMessageSnippet", newest
+                                   ? nlohmann::json(character_prefix(quoted_text(newest->content), snippet_characters))
+                                   : nlohmann::json(nullptr)},
         {"hasUnread", store::dm_store{context.db()}.has_unread(conversation.id, viewer_id)},
         {"isBlocked", store::social_store{context.db()}.is_blocked(viewer_id, other)},
     };
@@ -110,7 +112,8 @@ api_response start_conversation(service_context& context, const route_context& r
         throw api_error{403, "You cannot send messages to this user."};
     }
     const auto conversation = store::dm_store{context.db()}.find_or_create(caller.user_id, target, context.now_ms());
-    return json_response(200, {{"success", true}, {"conversation", conversation_json(context, conversation, caller.user_id)}});
+    return json_response(
+        200, {{"success", true}, {"conversation", conversation_json(context, conversation, caller.user_id)}});
 }
 
 api_response get_messages(service_context& context, const route_context& route)
@@ -145,10 +148,16 @@ api_response send_message(service_context& context, const route_context& route)
                        "conversation");
     // One commit for the message and the author's read mark: each commit waits for the disk.
     store::transaction work{context.db()};
-    const auto stored = store::message_store{context.db()}.insert(
-        {store::channel_kind::dm, member.conversation.id, member.caller.user_id, std::move(input.content),
-         std::move(input.reply_to_message_id), std::move(input.image_urls), std::move(input.file), std::nullopt, {}},
-        context.now_ms());
+    const auto stored = store::message_store{context.db()}.insert({store::channel_kind::dm,
+                                                                   member.conversation.id,
+                                                                   member.caller.user_id,
+                                                                   std::move(input.content),
+                                                                   std::move(input.reply_to_message_id),
+                                                                   std::move(input.image_urls),
+                                                                   std::move(input.file),
+                                                                   std::nullopt,
+                                                                   {}},
+                                                                  context.now_ms());
     store::dm_store{context.db()}.mark_read(member.conversation.id, member.caller.user_id, stored.created_at);
     const auto json = message_json(context, stored, dm_community, 0);
 
@@ -173,8 +182,8 @@ api_response send_message(service_context& context, const route_context& route)
 store::message_record own_message(service_context& context, const participant& member, const route_context& route,
                                   std::string_view refusal)
 {
-    return own_channel_message(context, route, store::channel_kind::dm, member.conversation.id,
-                               member.caller.user_id, refusal);
+    return own_channel_message(context, route, store::channel_kind::dm, member.conversation.id, member.caller.user_id,
+                               refusal);
 }
 
 api_response edit_message(service_context& context, const route_context& route)

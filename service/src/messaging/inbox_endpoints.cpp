@@ -23,7 +23,8 @@ constexpr int max_thread_page = 1'000'000;
 // Most members one broadcast may name.
 constexpr std::size_t max_broadcast_members = 1000;
 
-store::inbox_thread_record thread_of(service_context& context, const community_caller& admin, const route_context& route)
+store::inbox_thread_record thread_of(service_context& context, const community_caller& admin,
+                                     const route_context& route)
 {
     const auto key = decode_segment(route.params.at("threadId"));
     auto thread = key ? store::inbox_store{context.db()}.find(*key) : std::nullopt;
@@ -44,8 +45,9 @@ std::vector<std::string> administrators(service_context& context, std::string_vi
 
 void announce_admin_unread(service_context& context, std::string_view community_id)
 {
-    context.events().to_group(admin_group(community_id), "InboxAdminUnreadChanged",
-                              nlohmann::json::array({community_id, store::inbox_store{context.db()}.unread_by_admin(community_id)}));
+    context.events().to_group(
+        admin_group(community_id), "InboxAdminUnreadChanged",
+        nlohmann::json::array({community_id, store::inbox_store{context.db()}.unread_by_admin(community_id)}));
 }
 
 // An administrator's message reaches the member live, with an unread signal and a notification.
@@ -72,8 +74,8 @@ api_response list_threads(service_context& context, const route_context& route)
     filter.search = trim(query_parameter(route.request, "search").value_or(""));
     filter.unread_only = query_parameter(route.request, "unreadOnly").value_or("") == "true";
     filter.page = positive_query_parameter(route.request, "page", 1, max_thread_page);
-    filter.page_size = positive_query_parameter(route.request, "pageSize", default_thread_page_size,
-                                                max_thread_page_size);
+    filter.page_size =
+        positive_query_parameter(route.request, "pageSize", default_thread_page_size, max_thread_page_size);
     store::inbox_store inbox{context.db()};
     const auto page = inbox.list(admin.community.id, filter);
     auto threads = nlohmann::json::array();
@@ -120,7 +122,8 @@ api_response broadcast(service_context& context, const route_context& route)
             throw api_error{400, "Choose at least one member, or send to all members."};
         }
         for (const auto& id : *ids) {
-            if (!id.is_string() || !store::community_store{context.db()}.role_of(admin.community.id, id.get<std::string>())) {
+            if (!id.is_string() ||
+                !store::community_store{context.db()}.role_of(admin.community.id, id.get<std::string>())) {
                 throw api_error{400, "The field 'memberIds' names someone who is not a member."};
             }
             recipients.push_back(id.get<std::string>());
@@ -175,8 +178,8 @@ api_response my_thread(service_context& context, const route_context& route)
 {
     const auto member = require_member(context, route);
     const auto thread = store::inbox_store{context.db()}.find_for_member(member.community.id, member.caller.user_id);
-    return json_response(200, {{"success", true},
-                               {"thread", thread ? thread_json(context, *thread) : nlohmann::json(nullptr)}});
+    return json_response(
+        200, {{"success", true}, {"thread", thread ? thread_json(context, *thread) : nlohmann::json(nullptr)}});
 }
 
 api_response my_messages(service_context& context, const route_context& route)
@@ -198,10 +201,10 @@ api_response send_my_message(service_context& context, const route_context& rout
     if (!existing && !member.community.support_inbox_enabled) {
         throw api_error{403, "This community's support inbox is closed."};
     }
-    const auto thread = existing ? *existing : inbox.get_or_create(member.community.id, member.caller.user_id,
-                                                                   context.now_ms());
-    const auto message = inbox.add_message(thread, member.caller.user_id, content, false, inbox_snippet(content),
-                                           context.now_ms());
+    const auto thread =
+        existing ? *existing : inbox.get_or_create(member.community.id, member.caller.user_id, context.now_ms());
+    const auto message =
+        inbox.add_message(thread, member.caller.user_id, content, false, inbox_snippet(content), context.now_ms());
     const auto json = inbox_message_json(context, thread, message);
     context.events().to_audience({thread_group(thread.id), admin_group(thread.community_id)}, {},
                                  "InboxMessageReceived", nlohmann::json::array({json}));

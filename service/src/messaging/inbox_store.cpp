@@ -15,8 +15,8 @@ constexpr std::string_view thread_columns =
 
 inbox_thread_record read_thread(const statement& row)
 {
-    inbox_thread_record thread{row.text(0), row.text(1), row.text(2), row.integer(3) != 0, row.integer(4) != 0,
-                               std::nullopt, row.optional_text(6), row.integer(7)};
+    inbox_thread_record thread{row.text(0),         row.text(1),  row.text(2),          row.integer(3) != 0,
+                               row.integer(4) != 0, std::nullopt, row.optional_text(6), row.integer(7)};
     if (!row.is_null(5)) thread.last_message_at = row.integer(5);
     return thread;
 }
@@ -72,7 +72,9 @@ inbox_thread_page inbox_store::list(std::string_view community_id, const inbox_f
     page.total_count = total.step() ? total.integer(0) : 0;
     auto rows = db_.prepare("SELECT " + std::string{thread_columns} + where +
                             " ORDER BY COALESCE(t.last_message_at, t.created_at) DESC LIMIT ?4 OFFSET ?5");
-    rows.bind(1, community_id).bind(2, std::int64_t{filter.unread_only}).bind(3, pattern)
+    rows.bind(1, community_id)
+        .bind(2, std::int64_t{filter.unread_only})
+        .bind(3, pattern)
         .bind(4, std::int64_t{filter.page_size})
         .bind(5, std::int64_t{filter.page - 1} * filter.page_size);
     while (rows.step()) {
@@ -83,8 +85,7 @@ inbox_thread_page inbox_store::list(std::string_view community_id, const inbox_f
 
 std::int64_t inbox_store::unread_by_admin(std::string_view community_id)
 {
-    auto row = db_.prepare(
-        "SELECT COUNT(*) FROM inbox_threads WHERE community_id = ? AND is_read_by_admin = 0");
+    auto row = db_.prepare("SELECT COUNT(*) FROM inbox_threads WHERE community_id = ? AND is_read_by_admin = 0");
     row.bind(1, community_id);
     return row.step() ? row.integer(0) : 0;
 }
@@ -94,8 +95,8 @@ inbox_message_record inbox_store::add_message(const inbox_thread_record& thread,
                                               std::int64_t now_ms)
 {
     transaction work{db_};
-    inbox_message_record message{security::new_guid(), thread.id, std::string{author_id}, std::string{content},
-                                 is_broadcast, now_ms};
+    inbox_message_record message{security::new_guid(), thread.id,    std::string{author_id},
+                                 std::string{content}, is_broadcast, now_ms};
     // Times within a thread stay unique so that they can serve as paging cursors.
     auto newest = db_.prepare("SELECT MAX(created_at) FROM inbox_messages WHERE thread_id = ?");
     newest.bind(1, thread.id);
@@ -103,14 +104,23 @@ inbox_message_record inbox_store::add_message(const inbox_thread_record& thread,
     auto insert = db_.prepare(
         "INSERT INTO inbox_messages (id, thread_id, author_id, content, is_broadcast, created_at) "
         "VALUES (?, ?, ?, ?, ?, ?)");
-    insert.bind(1, message.id).bind(2, thread.id).bind(3, author_id).bind(4, content)
-        .bind(5, std::int64_t{is_broadcast}).bind(6, message.created_at).run();
+    insert.bind(1, message.id)
+        .bind(2, thread.id)
+        .bind(3, author_id)
+        .bind(4, content)
+        .bind(5, std::int64_t{is_broadcast})
+        .bind(6, message.created_at)
+        .run();
     const bool from_member = author_id == thread.member_id;
     auto change = db_.prepare(
         "UPDATE inbox_threads SET last_message_at = ?, last_message_snippet = ?, is_read_by_admin = ?, "
         "is_read_by_member = ? WHERE id = ?");
-    change.bind(1, message.created_at).bind(2, snippet).bind(3, std::int64_t{!from_member})
-        .bind(4, std::int64_t{from_member}).bind(5, thread.id).run();
+    change.bind(1, message.created_at)
+        .bind(2, snippet)
+        .bind(3, std::int64_t{!from_member})
+        .bind(4, std::int64_t{from_member})
+        .bind(5, thread.id)
+        .run();
     work.commit();
     return message;
 }
@@ -121,12 +131,13 @@ std::pair<std::vector<inbox_message_record>, bool> inbox_store::page(std::string
     auto rows = db_.prepare(
         "SELECT id, thread_id, author_id, content, is_broadcast, created_at FROM inbox_messages "
         "WHERE thread_id = ? AND created_at < ? ORDER BY created_at DESC LIMIT ?");
-    rows.bind(1, thread_id).bind(2, before_ms.value_or(std::numeric_limits<std::int64_t>::max()))
+    rows.bind(1, thread_id)
+        .bind(2, before_ms.value_or(std::numeric_limits<std::int64_t>::max()))
         .bind(3, std::int64_t{limit} + 1);
     std::vector<inbox_message_record> messages;
     while (rows.step()) {
-        messages.push_back({rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.integer(4) != 0,
-                            rows.integer(5)});
+        messages.push_back(
+            {rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.integer(4) != 0, rows.integer(5)});
     }
     const bool has_more = messages.size() > static_cast<std::size_t>(limit);
     if (has_more) messages.pop_back();

@@ -20,11 +20,20 @@ std::string inbox_room_id(const store::inbox_thread_record& thread)
 
 }  // namespace
 
-std::string thread_group(std::string_view thread_id) { return "inbox-thread:" + std::string{thread_id}; }
+std::string thread_group(std::string_view thread_id)
+{
+    return "inbox-thread:" + std::string{thread_id};
+}
 
-std::string admin_group(std::string_view community_id) { return "inbox-admin:" + std::string{community_id}; }
+std::string admin_group(std::string_view community_id)
+{
+    return "inbox-admin:" + std::string{community_id};
+}
 
-std::string inbox_snippet(std::string_view text) { return shortened(text, snippet_characters); }
+std::string inbox_snippet(std::string_view text)
+{
+    return shortened(text, snippet_characters);
+}
 
 nlohmann::json thread_json(service_context& context, const store::inbox_thread_record& thread)
 {
@@ -33,10 +42,10 @@ nlohmann::json thread_json(service_context& context, const store::inbox_thread_r
             {"member", person_json(context, thread.member_id)},
             {"isReadByAdmin", thread.is_read_by_admin},
             {"isReadByMember", thread.is_read_by_member},
-            {"lastMessageAt", thread.last_message_at ? nlohmann::json(iso_time(*thread.last_message_at))
-                                                     : nlohmann::json(nullptr)},
-            {"lastMessageSnippet", thread.last_message_snippet ? nlohmann::json(*thread.last_message_snippet)
-                                                               : nlohmann::json(nullptr)}};
+            {"lastMessageAt",
+             thread.last_message_at ? nlohmann::json(iso_time(*thread.last_message_at)) : nlohmann::json(nullptr)},
+            {"lastMessageSnippet",
+             thread.last_message_snippet ? nlohmann::json(*thread.last_message_snippet) : nlohmann::json(nullptr)}};
 }
 
 nlohmann::json inbox_message_json(service_context& context, const store::inbox_thread_record& thread,
@@ -59,8 +68,8 @@ api_response thread_history(service_context& context, const store::inbox_thread_
                             const route_context& route)
 {
     const auto request = read_page_request(route.request);
-    const auto [messages, has_more] = store::inbox_store{context.db()}.page(thread.id, request.before_ms,
-                                                                            request.page_size);
+    const auto [messages, has_more] =
+        store::inbox_store{context.db()}.page(thread.id, request.before_ms, request.page_size);
     auto list = nlohmann::json::array();
     for (const auto& message : messages) list.push_back(inbox_message_json(context, thread, message));
     return history_answer(std::move(list), has_more,

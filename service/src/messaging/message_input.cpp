@@ -19,8 +19,8 @@ std::vector<std::string> string_list(const nlohmann::json& body, const char* nam
     if (found == body.end() || found->is_null()) return items;
     if (!found->is_array()) throw api_error{400, std::string{"The field '"} + name + "' must be a list of strings."};
     if (found->size() > max_items) {
-        throw api_error{400, std::string{"The field '"} + name + "' holds at most " + std::to_string(max_items) +
-                                 " entries."};
+        throw api_error{
+            400, std::string{"The field '"} + name + "' holds at most " + std::to_string(max_items) + " entries."};
     }
     for (const auto& item : *found) {
         if (!item.is_string()) throw api_error{400, std::string{"The field '"} + name + "' must be a list of strings."};
@@ -37,8 +37,8 @@ void check_message_text(const std::string& content, bool has_attachments)
         throw api_error{400, "The field 'content' is required."};
     }
     if (character_count(content) > message_limits::max_characters) {
-        throw api_error{400, "The message is too long: at most " + std::to_string(message_limits::max_characters) +
-                                 " characters."};
+        throw api_error{
+            400, "The message is too long: at most " + std::to_string(message_limits::max_characters) + " characters."};
     }
 }
 

@@ -51,15 +51,21 @@ message_record message_store::insert(const new_message& message, std::int64_t no
         "file_url, file_name, file_size, file_content_type, video_status, created_at) VALUES "
         "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, MAX(?13, (SELECT COALESCE(MAX(created_at) + 1, 0) "
         "FROM messages WHERE channel_kind = ?2 AND channel_id = ?3)))");
-    insert.bind(1, id).bind(2, channel_name(message.kind)).bind(3, message.channel_id).bind(4, message.author_id)
-        .bind(5, message.content).bind(6, message.reply_to_message_id);
+    insert.bind(1, id)
+        .bind(2, channel_name(message.kind))
+        .bind(3, message.channel_id)
+        .bind(4, message.author_id)
+        .bind(5, message.content)
+        .bind(6, message.reply_to_message_id);
     if (message.image_urls.empty()) {
         insert.bind_null(7);
     } else {
         insert.bind(7, encode_url_list(message.image_urls));
     }
     if (message.file) {
-        insert.bind(8, message.file->url).bind(9, message.file->name).bind(10, message.file->size)
+        insert.bind(8, message.file->url)
+            .bind(9, message.file->name)
+            .bind(10, message.file->size)
             .bind(11, message.file->content_type);
     } else {
         insert.bind_null(8).bind_null(9).bind_null(10).bind_null(11);
@@ -88,15 +94,18 @@ std::optional<message_record> message_store::find(std::string_view id)
     return read_message(row);
 }
 
-message_page message_store::page(channel_kind kind, std::string_view channel_id,
-                                 std::optional<std::int64_t> before_ms, int limit, bool include_deleted)
+message_page message_store::page(channel_kind kind, std::string_view channel_id, std::optional<std::int64_t> before_ms,
+                                 int limit, bool include_deleted)
 {
     // One row more than asked tells whether older messages remain.
     auto rows = db_.prepare("SELECT " + std::string{message_columns} +
                             " FROM messages WHERE channel_kind = ? AND channel_id = ? AND created_at < ? "
                             "AND (? OR deleted_at IS NULL) ORDER BY created_at DESC LIMIT ?");
-    rows.bind(1, channel_name(kind)).bind(2, channel_id).bind(3, before_ms.value_or(std::numeric_limits<std::int64_t>::max()))
-        .bind(4, std::int64_t{include_deleted}).bind(5, std::int64_t{limit} + 1);
+    rows.bind(1, channel_name(kind))
+        .bind(2, channel_id)
+        .bind(3, before_ms.value_or(std::numeric_limits<std::int64_t>::max()))
+        .bind(4, std::int64_t{include_deleted})
+        .bind(5, std::int64_t{limit} + 1);
     message_page page;
     while (rows.step()) {
         page.messages.push_back(read_message(rows));
@@ -158,8 +167,8 @@ void message_store::toggle_reaction(std::string_view id, std::string_view user_i
     if (db_.changes() > 0) {
         return;
     }
-    auto add = db_.prepare(
-        "INSERT INTO message_reactions (message_id, user_id, emoji, created_at) VALUES (?, ?, ?, ?)");
+    auto add =
+        db_.prepare("INSERT INTO message_reactions (message_id, user_id, emoji, created_at) VALUES (?, ?, ?, ?)");
     add.bind(1, id).bind(2, user_id).bind(3, emoji).bind(4, now_ms).run();
 }
 

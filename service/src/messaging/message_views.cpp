@@ -17,7 +17,10 @@ constexpr std::size_t reply_snippet_characters = 100;
 constexpr int default_page_size = 50;
 constexpr int max_page_size = 100;
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool is_continuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
 
 bool read_number(std::string_view text, std::size_t at, std::size_t digits, int& value)
 {
@@ -104,8 +107,8 @@ nlohmann::json author_json(service_context& context, std::string_view user_id, i
 {
     const auto user = store::user_store{context.db()}.find_by_id(user_id);
     if (!user) {
-        return {{"userId", user_id}, {"firstName", "Unknown"}, {"lastName", ""}, {"profileImageUrl", nullptr},
-                {"profileColor", nullptr}, {"role", role}};
+        return {{"userId", user_id},          {"firstName", "Unknown"},  {"lastName", ""},
+                {"profileImageUrl", nullptr}, {"profileColor", nullptr}, {"role", role}};
     }
     const auto image = user->texts.find("profileImageUrl");
     return {{"userId", user->id},
@@ -153,9 +156,8 @@ nlohmann::json reactions_json(service_context& context, std::string_view message
     store::message_store messages{context.db()};
     auto list = nlohmann::json::array();
     for (const auto& reaction : messages.reactions(message_id)) {
-        list.push_back({{"emoji", reaction.emoji},
-                        {"count", reaction.user_ids.size()},
-                        {"userIds", reaction.user_ids}});
+        list.push_back(
+            {{"emoji", reaction.emoji}, {"count", reaction.user_ids.size()}, {"userIds", reaction.user_ids}});
     }
     return list;
 }

@@ -47,12 +47,12 @@ api_response list(service_context& context, const route_context& route)
     const auto page = store.page(caller.user_id, before, page_size);
     auto items = nlohmann::json::array();
     for (const auto& record : page.notifications) items.push_back(notification_json(record));
-    return json_response(200, {{"success", true},
-                               {"notifications", items},
-                               {"hasMore", page.has_more},
-                               {"nextCursor", page.has_more ? nlohmann::json(page.notifications.back().id)
-                                                            : nlohmann::json(nullptr)},
-                               {"unreadCount", store.unread_count(caller.user_id)}});
+    return json_response(
+        200, {{"success", true},
+              {"notifications", items},
+              {"hasMore", page.has_more},
+              {"nextCursor", page.has_more ? nlohmann::json(page.notifications.back().id) : nlohmann::json(nullptr)},
+              {"unreadCount", store.unread_count(caller.user_id)}});
 }
 
 api_response mark_read(service_context& context, const route_context& route)

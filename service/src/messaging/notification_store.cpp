@@ -11,15 +11,24 @@ notification_record notification_store::add(std::string_view user_id, const noti
     auto insert = db_.prepare(
         "INSERT INTO notifications (id, user_id, type, title, message, avatar_url, avatar_color, avatar_initials, "
         "room_id, community_id, message_id, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.bind(1, record.id).bind(2, user_id).bind(3, fields.type).bind(4, fields.title).bind(5, fields.message)
-        .bind(6, fields.avatar_url).bind(7, fields.avatar_color).bind(8, fields.avatar_initials)
-        .bind(9, fields.room_id).bind(10, fields.community_id).bind(11, fields.message_id).bind(12, now_ms);
+    insert.bind(1, record.id)
+        .bind(2, user_id)
+        .bind(3, fields.type)
+        .bind(4, fields.title)
+        .bind(5, fields.message)
+        .bind(6, fields.avatar_url)
+        .bind(7, fields.avatar_color)
+        .bind(8, fields.avatar_initials)
+        .bind(9, fields.room_id)
+        .bind(10, fields.community_id)
+        .bind(11, fields.message_id)
+        .bind(12, now_ms);
     insert.run();
     return record;
 }
 
 notification_page notification_store::page(std::string_view user_id, const std::optional<std::string>& before_id,
-                                            int limit)
+                                           int limit)
 {
     // The cursor is the id of the last notification seen; rows are ordered by time, then rowid,
     // so notifications made in the same millisecond are neither skipped nor repeated.
@@ -31,12 +40,12 @@ notification_page notification_store::page(std::string_view user_id, const std::
     rows.bind(1, user_id).bind(2, before_id).bind(3, std::int64_t{limit} + 1);
     notification_page page;
     while (rows.step()) {
-        page.notifications.push_back({rows.text(0),
-                                      {rows.text(1), rows.text(2), rows.optional_text(3), rows.optional_text(4),
-                                       rows.optional_text(5), rows.optional_text(6), rows.optional_text(7),
-                                       rows.optional_text(8), rows.optional_text(9)},
-                                      rows.integer(10),
-                                      rows.integer(11) != 0});
+        page.notifications.push_back(
+            {rows.text(0),
+             {rows.text(1), rows.text(2), rows.optional_text(3), rows.optional_text(4), rows.optional_text(5),
+              rows.optional_text(6), rows.optional_text(7), rows.optional_text(8), rows.optional_text(9)},
+             rows.integer(10),
+             rows.integer(11) != 0});
     }
     if (page.notifications.size() > static_cast<std::size_t>(limit)) {
         page.has_more = true;

@@ -39,8 +39,7 @@ public:
     [[nodiscard]] std::string issue(const access_claims& claims) const;
 
     /// Checks signature and expiry at the given time and returns the claims.
-    [[nodiscard]] std::expected<access_claims, token_problem> verify(std::string_view token,
-                                                                     std::int64_t now_ms) const;
+    [[nodiscard]] std::expected<access_claims, token_problem> verify(std::string_view token, std::int64_t now_ms) const;
 
 private:
     [[nodiscard]] std::string mac(std::string_view payload) const;

@@ -6,8 +6,7 @@
 
 namespace cloverhub::security {
 
-password_checker::password_checker(std::shared_ptr<const password_hashing> hashing)
-    : hashing_(std::move(hashing))
+password_checker::password_checker(std::shared_ptr<const password_hashing> hashing) : hashing_(std::move(hashing))
 {
 }
 
@@ -31,8 +30,7 @@ std::optional<std::string> password_checker::hash(std::string_view password) con
     return hashing_->hash(password);
 }
 
-bool password_checker::matches(const std::optional<std::string>& stored_hash,
-                               std::string_view password) const
+bool password_checker::matches(const std::optional<std::string>& stored_hash, std::string_view password) const
 {
     const auto& stand_in = this->stand_in();
     if (!stored_hash) {

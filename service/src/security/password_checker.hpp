@@ -26,8 +26,7 @@ public:
 
     /// Returns true if the password matches the account's stored hash; without an account,
     /// spends the same work and returns false.
-    [[nodiscard]] bool matches(const std::optional<std::string>& stored_hash,
-                               std::string_view password) const;
+    [[nodiscard]] bool matches(const std::optional<std::string>& stored_hash, std::string_view password) const;
 
 private:
     const std::string& stand_in() const;

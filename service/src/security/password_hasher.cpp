@@ -8,18 +8,16 @@
 namespace cloverhub::security {
 
 password_hasher::password_hasher(strength level)
-    : opslimit_(level == strength::fast ? crypto_pwhash_OPSLIMIT_MIN
-                                        : crypto_pwhash_OPSLIMIT_INTERACTIVE),
-      memlimit_(level == strength::fast ? crypto_pwhash_MEMLIMIT_MIN
-                                        : crypto_pwhash_MEMLIMIT_INTERACTIVE)
+    : opslimit_(level == strength::fast ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE),
+      memlimit_(level == strength::fast ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE)
 {
 }
 
 std::optional<std::string> password_hasher::hash(std::string_view password) const
 {
     std::array<char, crypto_pwhash_STRBYTES> encoded{};
-    if (crypto_pwhash_str_alg(encoded.data(), password.data(), password.size(), opslimit_,
-                              memlimit_, crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    if (crypto_pwhash_str_alg(encoded.data(), password.data(), password.size(), opslimit_, memlimit_,
+                              crypto_pwhash_ALG_ARGON2ID13) != 0) {
         return std::nullopt;
     }
     return std::string{encoded.data()};

@@ -21,8 +21,7 @@ public:
     [[nodiscard]] virtual std::optional<std::string> hash(std::string_view password) const = 0;
 
     /// Returns true if the password matches the encoded hash.
-    [[nodiscard]] virtual bool verify(std::string_view encoded_hash,
-                                      std::string_view password) const = 0;
+    [[nodiscard]] virtual bool verify(std::string_view encoded_hash, std::string_view password) const = 0;
 };
 
 /// Hashes and checks passwords with Argon2id.
@@ -43,8 +42,7 @@ public:
     explicit password_hasher(strength level);
 
     [[nodiscard]] std::optional<std::string> hash(std::string_view password) const override;
-    [[nodiscard]] bool verify(std::string_view encoded_hash,
-                              std::string_view password) const override;
+    [[nodiscard]] bool verify(std::string_view encoded_hash, std::string_view password) const override;
 
 private:
     unsigned long long opslimit_;

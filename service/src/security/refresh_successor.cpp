@@ -20,15 +20,13 @@ static_assert(crypto_auth_hmacsha256_BYTES == token_bytes);
 
 refresh_successor::refresh_successor(const signing_key& master)
 {
-    crypto_kdf_derive_from_key(key_.data(), key_.size(), derivation_id, derivation_context,
-                               master.data());
+    crypto_kdf_derive_from_key(key_.data(), key_.size(), derivation_id, derivation_context, master.data());
 }
 
 std::string refresh_successor::of(std::string_view token) const
 {
     std::array<unsigned char, crypto_auth_hmacsha256_BYTES> mac{};
-    crypto_auth_hmacsha256(mac.data(), reinterpret_cast<const unsigned char*>(token.data()),
-                           token.size(), key_.data());
+    crypto_auth_hmacsha256(mac.data(), reinterpret_cast<const unsigned char*>(token.data()), token.size(), key_.data());
     return base64url({reinterpret_cast<const char*>(mac.data()), mac.size()});
 }
 

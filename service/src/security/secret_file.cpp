@@ -59,8 +59,7 @@ std::expected<signing_key, std::string> read_key(const std::filesystem::path& fi
     unsigned char buffer[signing_key_bytes + 1];
     const auto count = ::read(fd.get(), buffer, sizeof buffer);
     if (count != static_cast<ssize_t>(signing_key_bytes)) {
-        return std::unexpected{file.string() + " does not hold a " +
-                               std::to_string(signing_key_bytes) +
+        return std::unexpected{file.string() + " does not hold a " + std::to_string(signing_key_bytes) +
                                "-byte key; remove it to have a new one made"};
     }
     std::memcpy(key.data(), buffer, key.size());
@@ -70,8 +69,7 @@ std::expected<signing_key, std::string> read_key(const std::filesystem::path& fi
 
 }  // namespace
 
-std::expected<signing_key, std::string>
-load_or_create_signing_key(const std::filesystem::path& file)
+std::expected<signing_key, std::string> load_or_create_signing_key(const std::filesystem::path& file)
 {
     const file_descriptor fd{::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
     if (fd.get() < 0) {
@@ -82,8 +80,7 @@ load_or_create_signing_key(const std::filesystem::path& file)
     }
     signing_key key{};
     randombytes_buf(key.data(), key.size());
-    if (::write(fd.get(), key.data(), key.size()) != static_cast<ssize_t>(key.size()) ||
-        ::fsync(fd.get()) != 0) {
+    if (::write(fd.get(), key.data(), key.size()) != static_cast<ssize_t>(key.size()) || ::fsync(fd.get()) != 0) {
         const auto message = system_error(file, "write");
         // A half-written key would be read back as broken on the next start.
         ::unlink(file.c_str());

@@ -12,7 +12,6 @@ namespace cloverhub::security {
 ///
 /// The key never leaves this file and the process, so tokens stay valid across
 /// restarts of one data folder and are worthless for any other.
-[[nodiscard]] std::expected<signing_key, std::string>
-load_or_create_signing_key(const std::filesystem::path& file);
+[[nodiscard]] std::expected<signing_key, std::string> load_or_create_signing_key(const std::filesystem::path& file);
 
 }  // namespace cloverhub::security

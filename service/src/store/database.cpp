@@ -47,9 +47,7 @@ std::expected<database, std::string> database::open(const std::filesystem::path&
 {
     sqlite3* handle = nullptr;
     const int code = sqlite3_open_v2(file.c_str(), &handle,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                         SQLITE_OPEN_NOMUTEX,
-                                     nullptr);
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code);
         sqlite3_close(handle);
@@ -72,7 +70,9 @@ std::expected<database, std::string> database::open(const std::filesystem::path&
     return db;
 }
 
-database::database(sqlite3* handle) : handle_(handle) {}
+database::database(sqlite3* handle) : handle_(handle)
+{
+}
 
 database::~database()
 {
@@ -84,8 +84,7 @@ database::~database()
     }
 }
 
-database::database(database&& other) noexcept
-    : handle_(other.handle_), cache_(std::move(other.cache_))
+database::database(database&& other) noexcept : handle_(other.handle_), cache_(std::move(other.cache_))
 {
     other.handle_ = nullptr;
     other.cache_.clear();
@@ -110,8 +109,7 @@ statement database::prepare(const std::string& sql)
         return statement{handle_, cached->second.handle, &cached->second.in_use};
     }
     sqlite3_stmt* handle = nullptr;
-    if (sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), &handle, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), &handle, nullptr) != SQLITE_OK) {
         throw database_error{"sqlite prepare failed: " + std::string{sqlite3_errmsg(handle_)}};
     }
     if (cached != cache_.end()) {

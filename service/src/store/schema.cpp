@@ -13,9 +13,9 @@ namespace cloverhub::store {
 namespace {
 
 // Columns of the social links, in the order of social_fields.
-#define CLOVERHUB_SOCIAL_COLUMNS                                                              \
-    "twitter_handle TEXT, github_handle TEXT, linkedin_url TEXT, youtube_url TEXT, "          \
-    "instagram_handle TEXT, tiktok_handle TEXT, facebook_url TEXT, discord_url TEXT, "        \
+#define CLOVERHUB_SOCIAL_COLUMNS                                                       \
+    "twitter_handle TEXT, github_handle TEXT, linkedin_url TEXT, youtube_url TEXT, "   \
+    "instagram_handle TEXT, tiktok_handle TEXT, facebook_url TEXT, discord_url TEXT, " \
     "twitch_handle TEXT, threads_handle TEXT, bluesky_handle TEXT"
 
 // One step of the schema: SQL, then optionally a conversion of the rows it affects.

@@ -6,8 +6,7 @@
 
 namespace cloverhub::store {
 
-statement::statement(sqlite3* db, sqlite3_stmt* handle, bool* in_use)
-    : db_(db), handle_(handle), in_use_(in_use)
+statement::statement(sqlite3* db, sqlite3_stmt* handle, bool* in_use) : db_(db), handle_(handle), in_use_(in_use)
 {
 }
 
@@ -27,8 +26,7 @@ statement::~statement()
     }
 }
 
-statement::statement(statement&& other) noexcept
-    : db_(other.db_), handle_(other.handle_), in_use_(other.in_use_)
+statement::statement(statement&& other) noexcept : db_(other.db_), handle_(other.handle_), in_use_(other.in_use_)
 {
     other.handle_ = nullptr;
     other.in_use_ = nullptr;
@@ -36,9 +34,7 @@ statement::statement(statement&& other) noexcept
 
 statement& statement::bind(int index, std::string_view value)
 {
-    check(sqlite3_bind_text(handle_, index, value.data(), static_cast<int>(value.size()),
-                            SQLITE_TRANSIENT),
-          "bind");
+    check(sqlite3_bind_text(handle_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT), "bind");
     return *this;
 }
 

@@ -25,8 +25,7 @@ void append_text_columns(std::string& columns, std::string_view prefix, std::spa
     for_each_field(own, [&](const text_field& field) { columns.append(", ").append(prefix).append(field.column); });
 }
 
-void read_text_columns(const statement& row, int first_column, std::span<const text_field> own,
-                       text_values& values)
+void read_text_columns(const statement& row, int first_column, std::span<const text_field> own, text_values& values)
 {
     int column = first_column;
     for_each_field(own, [&](const text_field& field) {

@@ -28,16 +28,11 @@ struct text_field {
 
 /// The social links shared by user profiles and communities.
 inline constexpr std::array social_fields{
-    text_field{"twitterHandle", "twitter_handle"},
-    text_field{"gitHubHandle", "github_handle"},
-    text_field{"linkedInUrl", "linkedin_url"},
-    text_field{"youTubeUrl", "youtube_url"},
-    text_field{"instagramHandle", "instagram_handle"},
-    text_field{"tikTokHandle", "tiktok_handle"},
-    text_field{"facebookUrl", "facebook_url"},
-    text_field{"discordUrl", "discord_url"},
-    text_field{"twitchHandle", "twitch_handle"},
-    text_field{"threadsHandle", "threads_handle"},
+    text_field{"twitterHandle", "twitter_handle"},     text_field{"gitHubHandle", "github_handle"},
+    text_field{"linkedInUrl", "linkedin_url"},         text_field{"youTubeUrl", "youtube_url"},
+    text_field{"instagramHandle", "instagram_handle"}, text_field{"tikTokHandle", "tiktok_handle"},
+    text_field{"facebookUrl", "facebook_url"},         text_field{"discordUrl", "discord_url"},
+    text_field{"twitchHandle", "twitch_handle"},       text_field{"threadsHandle", "threads_handle"},
     text_field{"blueskyHandle", "bluesky_handle"},
 };
 
@@ -54,20 +49,16 @@ inline constexpr std::array user_text_fields{
 
 /// Optional community texts besides the social links.
 inline constexpr std::array community_text_fields{
-    text_field{"iconUrl", "icon_url"},
-    text_field{"bannerUrl", "banner_url"},
-    text_field{"bannerColor", "banner_color"},
-    text_field{"customDomain", "custom_domain"},
-    text_field{"defaultTheme", "default_theme"},
-    text_field{"supportInboxLabel", "support_inbox_label"},
+    text_field{"iconUrl", "icon_url"},           text_field{"bannerUrl", "banner_url"},
+    text_field{"bannerColor", "banner_color"},   text_field{"customDomain", "custom_domain"},
+    text_field{"defaultTheme", "default_theme"}, text_field{"supportInboxLabel", "support_inbox_label"},
 };
 
 /// Appends ", " and the prefixed column of each of the record's own text fields, then of the social links.
 void append_text_columns(std::string& columns, std::string_view prefix, std::span<const text_field> own);
 
 /// Reads the columns that append_text_columns listed, from first_column on; a null leaves its member out.
-void read_text_columns(const statement& row, int first_column, std::span<const text_field> own,
-                       text_values& values);
+void read_text_columns(const statement& row, int first_column, std::span<const text_field> own, text_values& values);
 
 /// The column of a JSON member among the record's own text fields and the social links.
 [[nodiscard]] std::optional<std::string_view> text_column_for(std::span<const text_field> own,

@@ -97,8 +97,7 @@ std::optional<part> read_part(std::string_view raw)
 
 }  // namespace
 
-std::expected<file_part, std::string> single_file(std::string_view content_type,
-                                                  std::string_view body)
+std::expected<file_part, std::string> single_file(std::string_view content_type, std::string_view body)
 {
     const auto semicolon = content_type.find(';');
     if (!iequals(trim(content_type.substr(0, semicolon)), "multipart/form-data")) {
@@ -145,8 +144,7 @@ std::expected<file_part, std::string> single_file(std::string_view content_type,
     if (header_parameter(only.disposition, "name") != "file") {
         return std::unexpected{"The upload must hold exactly one file, in a part named \"file\"."};
     }
-    return file_part{header_parameter(only.disposition, "filename").value_or(""), only.content_type,
-                     only.content};
+    return file_part{header_parameter(only.disposition, "filename").value_or(""), only.content_type, only.content};
 }
 
 }  // namespace cloverhub::uploads

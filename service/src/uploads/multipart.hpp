@@ -19,7 +19,6 @@ struct file_part {
 /// Reads a multipart/form-data body that must hold exactly one part, named "file".
 ///
 /// The error text is fit for the user. The body must outlive the result.
-[[nodiscard]] std::expected<file_part, std::string> single_file(std::string_view content_type,
-                                                                std::string_view body);
+[[nodiscard]] std::expected<file_part, std::string> single_file(std::string_view content_type, std::string_view body);
 
 }  // namespace cloverhub::uploads

@@ -20,7 +20,9 @@ staged_file::~staged_file()
 }
 
 staged_file::staged_file(staged_file&& other) noexcept
-    : folder_(std::move(other.folder_)), temporary_(std::move(other.temporary_)), name_(std::move(other.name_)),
+    : folder_(std::move(other.folder_)),
+      temporary_(std::move(other.temporary_)),
+      name_(std::move(other.name_)),
       state_(other.state_)
 {
     other.state_ = state::gone;

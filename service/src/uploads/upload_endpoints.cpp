@@ -41,8 +41,8 @@ api_response kept_image_answer(pending_upload& upload)
     return answer;
 }
 
-api_response user_image(service_context& context, const route_context& route,
-                        const image_rule& rule, std::string_view field)
+api_response user_image(service_context& context, const route_context& route, const image_rule& rule,
+                        std::string_view field)
 {
     const auto caller = require_identity(context, route.request);
     auto upload = stage_uploaded_image(context, route.request, caller.user_id, rule.max_bytes, rule.too_large);
@@ -66,8 +66,8 @@ store::community_record administered(service_context& context, const route_conte
     return std::move(*community);
 }
 
-api_response community_image(service_context& context, const route_context& route,
-                             const image_rule& rule, std::string_view field)
+api_response community_image(service_context& context, const route_context& route, const image_rule& rule,
+                             std::string_view field)
 {
     const auto caller = require_identity(context, route.request);
     const auto community = administered(context, route, caller);
@@ -110,13 +110,13 @@ api_response serve_upload(service_context& context, const route_context& route)
 
 void add_upload_routes(router& routes, const context_ptr& context)
 {
-    const auto upload = [&](std::string_view pattern, const image_rule& rule, std::string_view field,
-                            auto handler) {
-        routes.add("POST", pattern,
-                   [context, rule, field, handler](const route_context& route) {
-                       return handler(*context, route, rule, field);
-                   },
-                   image_form_limit);
+    const auto upload = [&](std::string_view pattern, const image_rule& rule, std::string_view field, auto handler) {
+        routes.add(
+            "POST", pattern,
+            [context, rule, field, handler](const route_context& route) {
+                return handler(*context, route, rule, field);
+            },
+            image_form_limit);
     };
     upload("/api/user/profile-image", avatar_rule, "profileImageUrl", user_image);
     upload("/api/user/hero-image", cover_rule, "heroImageUrl", user_image);

@@ -66,10 +66,11 @@ std::optional<image_type> sniff_image(std::string_view bytes)
     return std::nullopt;
 }
 
-upload_store::upload_store(std::filesystem::path folder) : folder_(std::move(folder)) {}
+upload_store::upload_store(std::filesystem::path folder) : folder_(std::move(folder))
+{
+}
 
-std::expected<staged_file, std::string> upload_store::stage(std::string_view bytes,
-                                                            std::string_view extension)
+std::expected<staged_file, std::string> upload_store::stage(std::string_view bytes, std::string_view extension)
 {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
@@ -107,8 +108,7 @@ std::optional<std::string> upload_store::read(std::string_view name) const
     // Only names of the form GUID.extension are ever served, which also keeps
     // any path separator or ".." out.
     const auto dot = name.find('.');
-    if (dot == std::string_view::npos || !security::is_guid(name.substr(0, dot)) ||
-        content_type_of(name).empty()) {
+    if (dot == std::string_view::npos || !security::is_guid(name.substr(0, dot)) || content_type_of(name).empty()) {
         return std::nullopt;
     }
     std::ifstream file{folder_ / std::string{name}, std::ios::binary};

@@ -29,8 +29,7 @@ public:
     explicit upload_store(std::filesystem::path folder);
 
     /// Writes the bytes durably under a temporary name, for a new file name with the extension.
-    [[nodiscard]] std::expected<staged_file, std::string> stage(std::string_view bytes,
-                                                                std::string_view extension);
+    [[nodiscard]] std::expected<staged_file, std::string> stage(std::string_view bytes, std::string_view extension);
 
     /// Removes temporary files that a process ended half way through an upload left behind;
     /// returns how many there were. Call at start-up, before any upload is staged.

@@ -29,9 +29,8 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer user_data) {
     }
     // The decompressed buffer moves to the heap and is freed by GBytes when WebKit is done.
     auto* owned = new std::vector<std::byte>(std::move(*bytes));
-    GBytesPtr body(g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                              [](gpointer data) { delete static_cast<std::vector<std::byte>*>(data); },
-                                              owned));
+    GBytesPtr body(g_bytes_new_with_free_func(
+        owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::vector<std::byte>*>(data); }, owned));
     GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(body.get()));
     GObjectPtr<WebKitURISchemeResponse> response(
         webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(body.get()))));

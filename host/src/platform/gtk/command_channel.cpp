@@ -15,11 +15,11 @@ const std::string kHandler(BridgeNames::handler);
 
 void add_script(WebKitUserContentManager* manager, std::string_view source, const char* world) {
     const std::string text(source);
-    auto* script = world ? webkit_user_script_new_for_world(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world,
-                                                            nullptr, nullptr)
-                         : webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    auto* script =
+        world ? webkit_user_script_new_for_world(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, nullptr, nullptr)
+              : webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, script);
     webkit_user_script_unref(script);
 }
@@ -90,8 +90,7 @@ gboolean CommandChannel::on_message(WebKitUserContentManager*, JSCValue* value, 
         webkit_script_message_reply_return_error_message(reply, command.error().c_str());
         return TRUE;
     }
-    auto answer =
-        std::make_shared<WebKitCommandReply>(reply, jsc_value_get_context(value), std::string(command->name));
+    auto answer = std::make_shared<WebKitCommandReply>(reply, jsc_value_get_context(value), std::string(command->name));
     // A callback from WebKit must not let an exception escape into C.
     try {
         channel->dispatcher_(*command, answer);
@@ -110,10 +109,9 @@ void CommandChannel::emit(const std::string& event, const nlohmann::json& payloa
     GVariantDict arguments;
     g_variant_dict_init(&arguments, nullptr);
     g_variant_dict_insert(&arguments, "text", "s", text.c_str());
-    webkit_web_view_call_async_javascript_function(view_, event_dispatch_body().data(),
-                                                   static_cast<gssize>(event_dispatch_body().size()),
-                                                   g_variant_dict_end(&arguments), kWorld.c_str(), nullptr, nullptr,
-                                                   nullptr, nullptr);
+    webkit_web_view_call_async_javascript_function(
+        view_, event_dispatch_body().data(), static_cast<gssize>(event_dispatch_body().size()),
+        g_variant_dict_end(&arguments), kWorld.c_str(), nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace cloverhub::gtk

@@ -137,8 +137,8 @@ void DbusMenu::on_call(GDBusConnection*, const char*, const char*, const char*, 
             return g_dbus_method_invocation_return_dbus_error(invocation, "com.canonical.dbusmenu.Error.InvalidId",
                                                               "no such menu item");
         }
-        g_dbus_method_invocation_return_value(invocation, g_variant_new("(u@(ia{sv}av))", kLayoutRevision,
-                                                                        layout(parent, depth)));
+        g_dbus_method_invocation_return_value(invocation,
+                                              g_variant_new("(u@(ia{sv}av))", kLayoutRevision, layout(parent, depth)));
     } else if (name == "GetGroupProperties") {
         GVariantIter* raw_ids = nullptr;
         g_variant_get(parameters, "(aias)", &raw_ids, nullptr);
@@ -180,8 +180,10 @@ void DbusMenu::on_call(GDBusConnection*, const char*, const char*, const char*, 
         gint32 id = 0;
         const char* event = nullptr;
         while (g_variant_iter_next(events.get(), "(i&svu)", &id, &event, nullptr, nullptr)) {
-            if (!valid_id(id)) g_variant_builder_add(&errors, "i", id);
-            else if (std::string(event) == "clicked") clicked.push_back(id);
+            if (!valid_id(id))
+                g_variant_builder_add(&errors, "i", id);
+            else if (std::string(event) == "clicked")
+                clicked.push_back(id);
         }
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(ai)", &errors));
         for (int chosen : clicked) menu->activate(chosen);

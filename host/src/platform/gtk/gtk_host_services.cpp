@@ -7,8 +7,7 @@
 namespace cloverhub::gtk {
 
 GtkHostServices::GtkHostServices(WindowControl& window, Notifications& notifications, ProcessControl& process,
-                                 const std::optional<std::string>& current_deep_link,
-                                 const std::unique_ptr<Tray>& tray)
+                                 const std::optional<std::string>& current_deep_link, const std::unique_ptr<Tray>& tray)
     : window_(window),
       notifications_(notifications),
       process_(process),

@@ -34,7 +34,10 @@ GdkPixbuf* pixbuf_from(const EmbeddedImage& image) {
 
 }  // namespace
 
-GtkPlatform::GtkPlatform() : process_([this] { if (instance_) instance_->release(); }) {}
+GtkPlatform::GtkPlatform()
+    : process_([this] {
+          if (instance_) instance_->release();
+      }) {}
 
 GtkPlatform::~GtkPlatform() {
     // The listener's worker posts to this object; it stops before anything else goes.
@@ -93,9 +96,9 @@ std::expected<void, std::string> GtkPlatform::create_main_window(const HostConte
         dispatch_command(command, *services_, reply);
     });
     const bool automated = automation_requested();
-    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(),
-                                              "user-content-manager", content.get(), "is-controlled-by-automation",
-                                              automated, nullptr));
+    auto* view =
+        WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(), "user-content-manager",
+                                     content.get(), "is-controlled-by-automation", automated, nullptr));
     if (!view) return std::unexpected(std::string("cannot create the web view"));
     if (automated) allow_automation(web_context_.get(), view);
     install_paint_probe_if_requested(view);

@@ -46,8 +46,10 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
             const std::string uri = request_uri(action);
             // The one window never gets a sibling: even the host's own pages open nowhere. Which
             // frame asked is not told, so only the user's click sends the address outside.
-            if (is_external_address(uri)) send_outside(uri, false, webkit_navigation_action_is_user_gesture(action));
-            else g_printerr("[navigation] dropped a new window for %s\n", uri.c_str());
+            if (is_external_address(uri))
+                send_outside(uri, false, webkit_navigation_action_is_user_gesture(action));
+            else
+                g_printerr("[navigation] dropped a new window for %s\n", uri.c_str());
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }

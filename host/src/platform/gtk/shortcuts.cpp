@@ -10,13 +10,13 @@ namespace cloverhub::gtk {
 namespace {
 
 void connect(GtkAccelGroup* group, guint key, const std::function<void()>* action) {
-    GClosure* closure = g_cclosure_new(G_CALLBACK(+[](GtkAccelGroup*, GObject*, guint, GdkModifierType,
-                                                      gpointer data) -> gboolean {
-                                           const auto& run = *static_cast<const std::function<void()>*>(data);
-                                           if (run) run();
-                                           return TRUE;
-                                       }),
-                                       const_cast<std::function<void()>*>(action), nullptr);
+    GClosure* closure =
+        g_cclosure_new(G_CALLBACK(+[](GtkAccelGroup*, GObject*, guint, GdkModifierType, gpointer data) -> gboolean {
+                           const auto& run = *static_cast<const std::function<void()>*>(data);
+                           if (run) run();
+                           return TRUE;
+                       }),
+                       const_cast<std::function<void()>*>(action), nullptr);
     gtk_accel_group_connect(group, key, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE, closure);
 }
 

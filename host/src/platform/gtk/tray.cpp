@@ -136,19 +136,19 @@ void Tray::register_with_watcher() {
     // Counted as shown from the request on, so that a hide asked for meanwhile keeps the window
     // reachable; a refusal takes it back.
     shown_ = true;
-    g_dbus_connection_call(connection_.get(), kWatcherName, kWatcherPath, kWatcherName, "RegisterStatusNotifierItem",
-                           g_variant_new("(s)", bus_name_.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE,
-                           kWatcherCallTimeoutMs, cancellable_.get(),
-                           +[](GObject* source, GAsyncResult* result, gpointer self) {
-                               GErrorPtr error;
-                               GVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result,
-                                                                               out_error(error)));
-                               // A cancelled call finishes after the tray is gone.
-                               if (reply || g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
-                               static_cast<Tray*>(self)->shown_ = false;
-                               g_printerr("[tray] the tray host refused the item: %s\n", error->message);
-                           },
-                           this);
+    g_dbus_connection_call(
+        connection_.get(), kWatcherName, kWatcherPath, kWatcherName, "RegisterStatusNotifierItem",
+        g_variant_new("(s)", bus_name_.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, kWatcherCallTimeoutMs,
+        cancellable_.get(),
+        +[](GObject* source, GAsyncResult* result, gpointer self) {
+            GErrorPtr error;
+            GVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, out_error(error)));
+            // A cancelled call finishes after the tray is gone.
+            if (reply || g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+            static_cast<Tray*>(self)->shown_ = false;
+            g_printerr("[tray] the tray host refused the item: %s\n", error->message);
+        },
+        this);
 }
 
 GVariant* Tray::pixmaps() const {
