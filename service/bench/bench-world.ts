@@ -72,6 +72,8 @@ function waitForAddress(child: ChildProcess): Promise<string> {
 
 export interface LaunchedService {
   url: string;
+  /** The service's process id, for memory readings. */
+  pid: number;
   stop: () => void;
 }
 
@@ -88,7 +90,7 @@ export async function launchService(service: string, options: string[]): Promise
   // However the benchmark ends, the service it started ends with it.
   process.once('exit', stop);
   try {
-    return { url: await waitForAddress(child), stop };
+    return { url: await waitForAddress(child), pid: child.pid!, stop };
   } catch (error) {
     stop();
     throw error;
@@ -97,7 +99,7 @@ export async function launchService(service: string, options: string[]): Promise
 
 /** Starts the service binary and fills it with a community whose `memberCount` members all joined one room. */
 export async function createWorld(service: string, memberCount: number): Promise<BenchWorld> {
-  const { url, stop } = await launchService(service, ['--fast-password-hashing']);
+  const { url, pid, stop } = await launchService(service, ['--fast-password-hashing']);
   try {
     const owner = await signUp(url, 0);
     const { community } = await json<{ community: { id: string } }>(
@@ -124,7 +126,7 @@ export async function createWorld(service: string, memberCount: number): Promise
       }
       members.push(...(await Promise.all(batch)));
     }
-    return { url, community: community.id, room: sidebar.ungroupedRooms[0]!.id, owner, members, pid: child.pid!, stop };
+    return { url, community: community.id, room: sidebar.ungroupedRooms[0]!.id, owner, members, pid, stop };
   } catch (error) {
     stop();
     throw error;
