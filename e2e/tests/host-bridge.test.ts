@@ -1,6 +1,5 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
 import type { Server } from 'node:http';
 import { once } from 'node:events';
 import { readFileSync } from 'node:fs';
@@ -9,6 +8,7 @@ import { startDisplay } from '../support/display.ts';
 import { desktopEnv, openDesktopHost } from '../support/desktop.ts';
 import type { DesktopEnv } from '../support/desktop.ts';
 import { busCall, FakeDesktopServices } from '../support/desktop-services.ts';
+import { serveOtherOrigin } from '../support/other-origin.ts';
 import { paths } from '../support/paths.ts';
 import { startProcess, stopAll } from '../support/processes.ts';
 
@@ -31,9 +31,8 @@ describe('desktop host bridge', () => {
   before(async () => {
     const { display } = await startDisplay();
     services = await FakeDesktopServices.start();
-    foreign = createServer((request, response) => {
+    ({ server: foreign, origin: foreignOrigin } = await serveOtherOrigin((_request, response) => {
       // A page of another origin that tries every way to the host and reports what it found.
-      response.setHeader('Content-Type', 'text/html');
       response.end(`<!doctype html><script>
         const report = { marker: typeof window.__CLOVERHUB_HOST__, webkit: typeof window.webkit };
         try { report.parent = typeof parent.__CLOVERHUB_HOST__; } catch (e) { report.parent = 'blocked'; }
@@ -42,11 +41,7 @@ describe('desktop host bridge', () => {
         document.dispatchEvent(new CustomEvent('cloverhub-host-request', { detail: '1|{"command":"window.hide"}' }));
         setTimeout(() => { report.answered = answered; parent.postMessage(JSON.stringify(report), '*'); }, 500);
       </script>`);
-    });
-    foreign.listen(0, '127.0.0.1');
-    await once(foreign, 'listening');
-    const address = foreign.address();
-    foreignOrigin = `http://127.0.0.1:${typeof address === 'object' && address ? address.port : 0}`;
+    }));
     desktop = desktopEnv(display);
     driver = await openDesktopHost(display, desktop);
     await driver.wait(() => driver.executeScript('return !!window.__CLOVERHUB_HOST__'), 15_000);

@@ -1,8 +1,6 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
 import type { Server } from 'node:http';
-import { once } from 'node:events';
 import { readFileSync } from 'node:fs';
 import type { WebDriver } from 'selenium-webdriver';
 import { By } from 'selenium-webdriver';
@@ -10,6 +8,7 @@ import { startDisplay } from '../support/display.ts';
 import { desktopEnv, openDesktopHost } from '../support/desktop.ts';
 import type { DesktopEnv } from '../support/desktop.ts';
 import { FakeDesktopServices } from '../support/desktop-services.ts';
+import { serveOtherOrigin } from '../support/other-origin.ts';
 import { stopAll } from '../support/processes.ts';
 
 /** A page of another origin, embedded as a frame, that tries every way to launch a program. */
@@ -45,18 +44,13 @@ describe('desktop host and a frame of another origin', () => {
   before(async () => {
     const { display } = await startDisplay();
     await FakeDesktopServices.start();
-    foreign = createServer((request, response) => {
-      response.setHeader('Content-Type', 'text/html');
+    ({ server: foreign, origin } = await serveOtherOrigin((request, response) => {
       const pages: Record<string, string> = {
         '/frame': hostileFrame(origin),
         '/contact': `<!doctype html><a id="contact" href="${CONTACT}">write to us</a>`,
       };
       response.end(pages[request.url ?? ''] ?? '<!doctype html><p>elsewhere</p>');
-    });
-    foreign.listen(0, '127.0.0.1');
-    await once(foreign, 'listening');
-    const address = foreign.address();
-    origin = `http://127.0.0.1:${typeof address === 'object' && address ? address.port : 0}`;
+    }));
     desktop = desktopEnv(display);
     driver = await openDesktopHost(display, desktop);
     await driver.wait(() => driver.executeScript('return !!window.__CLOVERHUB_HOST__'), 15_000);
