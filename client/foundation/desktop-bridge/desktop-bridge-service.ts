@@ -86,12 +86,15 @@ export class DesktopBridgeService {
     }
   }
 
-  /** Shows a system notification, but only with permission and while the window is not focused. */
-  async sendNotification(title: string, body: string): Promise<void> {
+  /**
+   * Shows a system notification, but only with permission and while the window is not focused.
+   * A tag comes back through `onNotificationClicked` when the user clicks the notification.
+   */
+  async sendNotification(title: string, body: string, tag?: string): Promise<void> {
     const channel = this.channel;
     if (!channel || !this.notificationsInitialized || this.document.hasFocus()) return;
     try {
-      await channel.invoke(HostCommand.notificationShow, { title, body });
+      await channel.invoke(HostCommand.notificationShow, tag === undefined ? { title, body } : { title, body, tag });
     } catch (error) {
       console.error(LOG_TAG, 'Send notification error:', error);
     }
@@ -197,6 +200,32 @@ export class DesktopBridgeService {
     } catch (error) {
       console.error(LOG_TAG, `${command} failed:`, error);
       return null;
+    }
+  }
+
+  /** Listens to clicks on the system notifications shown with a tag; the returned function stops listening. */
+  onNotificationClicked(handler: (tag: string) => void): () => void {
+    const channel = this.channel;
+    if (!channel) return () => undefined;
+    try {
+      return channel.listen(HostEvent.notificationClicked, (payload) => {
+        const tag = (payload as { tag?: unknown } | null)?.tag;
+        if (typeof tag === 'string') handler(tag);
+      });
+    } catch (error) {
+      console.error(LOG_TAG, 'Notification click listener error:', error);
+      return () => undefined;
+    }
+  }
+
+  /** Tells the host how many things are unread, for the window title and the tray item. */
+  async setUnreadCount(count: number): Promise<void> {
+    const channel = this.channel;
+    if (!channel) return;
+    try {
+      await channel.invoke(HostCommand.appSetUnreadCount, { count: Math.max(0, Math.floor(count)) });
+    } catch (error) {
+      console.error(LOG_TAG, 'Unread count error:', error);
     }
   }
 

@@ -22,6 +22,8 @@ export const HostCommand = {
   windowSetFocus: 'window.setFocus',
   windowStartDragging: 'window.startDragging',
   appVersion: 'app.version',
+  appSetUnreadCount: 'app.setUnreadCount',
+  deepLinkGetCurrent: 'deepLink.getCurrent',
   updaterCheck: 'updater.check',
   updaterDownloadAndInstall: 'updater.downloadAndInstall',
   processRestart: 'process.restart',
@@ -31,6 +33,7 @@ export const HostCommand = {
 export const HostEvent = {
   deepLinkOpened: 'deepLink.newUrl',
   windowResized: 'window.resized',
+  notificationClicked: 'notification.clicked',
 } as const;
 
 /** A command name of the host. */
