@@ -159,7 +159,12 @@ export const appRoutes: Routes = [
     path: 'onboarding',
     loadComponent: () => import('./onboarding-page/onboarding-page').then((m) => m.OnboardingPage),
   },
-  { path: 'app', canActivate: [authGuard], children: appChildren, ...shell('Cloverhub', 'app') },
+  {
+    path: 'app',
+    canActivate: [authGuard],
+    children: appChildren,
+    loadComponent: () => import('../community/shell/main-page/main-page').then((m) => m.MainPage),
+  },
   {
     path: 'master-admin',
     canActivate: [authGuard, masterAdminGuard],

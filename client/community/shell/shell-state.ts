@@ -1,0 +1,335 @@
+import { Injectable, computed, inject, signal } from '@angular/core';
+import { Router } from '@angular/router';
+import { ApiService } from '../../api/api-service';
+import { ChatRoom } from '../../api/records/chat';
+import { Community, CommunityHome } from '../../api/records/community';
+import { DmConversation } from '../../api/records/direct-message';
+import { StorageService } from '../../foundation/storage/storage-service';
+import { ChatService } from '../../realtime/chat-service/chat-service';
+import { DmState } from './dm-state';
+import { HubSession } from './hub-session';
+import { RoomListState } from './room-list-state';
+import { CommunityEntry, HOME_ENTRY, roleOf, toEntry } from './shell-entries';
+import {
+  ADMIN_DASHBOARD_PATH,
+  CREATE_COMMUNITY_PATH,
+  adminPageTitle,
+  communityIdOf,
+  keepsRoomOpen,
+  modesFromUrl,
+  pathOf,
+} from './shell-routes';
+
+/** Local-storage key of the community being administered. */
+export const SELECTED_ADMIN_COMMUNITY_KEY = 'selectedAdminCommunityId';
+/** Local-storage key of the administration sections' expansion. */
+export const ADMIN_SECTION_STATES_KEY = 'admin_section_states';
+
+/** What the content area shows: a routed page, the open conversation, or the room view. */
+export type ContentView = 'page' | 'dm' | 'room';
+
+/**
+ * The state of the signed-in shell: the user's communities, the selected and the administered
+ * community, the modes that decide what the sidebar and content area show, and the badges.
+ * Pages under the shell read it for the administered community and the community list.
+ */
+@Injectable()
+export class ShellState {
+  private readonly api = inject(ApiService);
+  private readonly chat = inject(ChatService);
+  private readonly router = inject(Router);
+  private readonly storage = inject(StorageService);
+  private readonly hub = inject(HubSession);
+
+  readonly rooms = inject(RoomListState);
+  readonly dm = inject(DmState);
+
+  readonly communities = signal<readonly CommunityEntry[]>([HOME_ENTRY]);
+  readonly ownedCommunities = signal<readonly Community[]>([]);
+  readonly adminCommunities = computed(() => this.ownedCommunities().filter((c) => roleOf(c) >= 2));
+  readonly selectedCommunity = signal<CommunityEntry>(HOME_ENTRY);
+  readonly selectedAdminCommunity = signal<Community | null>(null);
+  readonly recentCommunityIds = signal<readonly string[]>([]);
+  readonly communityHomeData = signal<CommunityHome | null>(null);
+
+  readonly adminMode = signal(false);
+  readonly communityHomeMode = signal(false);
+  readonly editorMode = signal(false);
+  readonly profileMode = signal(false);
+  readonly notificationsMode = signal(false);
+  readonly creatingCommunity = signal(false);
+  readonly dmMode = this.dm.dmMode.asReadonly();
+  readonly discoverMode = computed(
+    () =>
+      !this.adminMode() &&
+      !this.communityHomeMode() &&
+      !this.dmMode() &&
+      !this.profileMode() &&
+      !this.notificationsMode() &&
+      this.selectedCommunity().isHome,
+  );
+  readonly adminPageTitle = signal('Dashboard');
+  readonly inboxAdminUnreadCount = signal(0);
+  readonly inboxMemberHasUnread = signal(false);
+  readonly adminSwitcherOpen = signal(false);
+  readonly mobileSidebarOpen = signal(false);
+  readonly sectionStates = signal<Readonly<Record<string, boolean>>>({});
+
+  /** Direct messages are for users with at least a paid role somewhere. */
+  readonly dmEligible = computed(() => this.ownedCommunities().some((c) => roleOf(c) >= 1));
+  /** The selected community's summary, for its role and inbox settings. */
+  readonly selectedSummary = computed(
+    () => this.ownedCommunities().find((c) => c.id === this.selectedCommunity().id) ?? null,
+  );
+  readonly contentView = computed<ContentView>(() => {
+    if (
+      this.adminMode() ||
+      this.communityHomeMode() ||
+      this.profileMode() ||
+      this.notificationsMode() ||
+      this.discoverMode()
+    ) {
+      return this.dmMode() ? 'dm' : 'page';
+    }
+    return this.dmMode() ? 'dm' : 'room';
+  });
+
+  /** The community the home payload was asked for; answers for any other are dropped. */
+  private homeFor: string | null = null;
+  private joinedAdminGroup: string | null = null;
+  private previousUrl = '';
+  /** Set while the navigation that entering direct messages starts is under way. */
+  private dmNavigation = false;
+
+  /** Applies a completed navigation to the modes. */
+  onNavigationEnd(url: string): void {
+    const previous = this.previousUrl;
+    this.previousUrl = url;
+    const modes = modesFromUrl(url);
+    this.adminMode.set(modes.adminMode);
+    this.communityHomeMode.set(modes.communityHomeMode);
+    this.creatingCommunity.set(modes.creatingCommunity);
+    if (pathOf(previous) === CREATE_COMMUNITY_PATH && modes.adminMode && !modes.creatingCommunity) {
+      this.fetchMyCommunities(true);
+    }
+    this.adminSwitcherOpen.set(false);
+    // The navigation that entering direct messages starts must not end the mode it opens.
+    if (this.dmNavigation && pathOf(url) === '/app') this.dmNavigation = false;
+    else if (this.dmMode()) this.dm.leave();
+    if (this.rooms.selectedRoom() && !keepsRoomOpen(url)) this.rooms.unselectRoom();
+    this.profileMode.set(modes.profileMode);
+    this.notificationsMode.set(modes.notificationsMode);
+    if (modes.homeSelected) this.selectedCommunity.set(HOME_ENTRY);
+    this.editorMode.set(modes.editorMode);
+    if (modes.adminMode) this.adminPageTitle.set(adminPageTitle(url));
+    const communityId = communityIdOf(url);
+    if (communityId) this.showCommunityOf(communityId);
+  }
+
+  /** Fetches the user's communities; `selectNewestAdmin` makes a just-created community the administered one. */
+  fetchMyCommunities(selectNewestAdmin = false): void {
+    this.api.getMyCommunities().subscribe({
+      next: (answer) => {
+        if (!answer.success) return;
+        const list = answer.communities ?? [];
+        this.ownedCommunities.set(list);
+        this.chooseAdminCommunity(selectNewestAdmin);
+        this.communities.set([HOME_ENTRY, ...list.map(toEntry)]);
+        const communityId = communityIdOf(this.router.url);
+        if (communityId && list.some((c) => c.id === communityId)) this.showCommunityOf(communityId, true);
+      },
+      error: () => undefined,
+    });
+  }
+
+  /** Selects a community from the rail or a list; the home entry returns to the discovery pages. */
+  selectCommunity(entry: CommunityEntry): void {
+    this.dm.leave();
+    const previous = this.selectedCommunity();
+    if (!previous.isHome && previous.id !== entry.id) void this.chat.leaveCommunity(previous.id);
+    this.rooms.reset();
+    this.selectedCommunity.set(entry);
+    this.mobileSidebarOpen.set(false);
+    if (entry.isHome) {
+      this.communityHomeData.set(null);
+      this.homeFor = null;
+      this.communityHomeMode.set(false);
+      void this.router.navigateByUrl('/app');
+      return;
+    }
+    this.recentCommunityIds.update((ids) => [entry.id, ...ids.filter((id) => id !== entry.id)]);
+    this.communityHomeMode.set(true);
+    this.rooms.loadChatRooms(entry.id);
+    this.loadCommunityHome(entry.id);
+    void this.router.navigateByUrl(`/app/community/${encodeURIComponent(entry.id)}`);
+  }
+
+  /** Shows the selected community's home page instead of the room view. */
+  openCommunityHome(): void {
+    const entry = this.selectedCommunity();
+    if (entry.isHome) return;
+    this.communityHomeMode.set(true);
+    this.mobileSidebarOpen.set(false);
+    void this.router.navigateByUrl(`/app/community/${encodeURIComponent(entry.id)}`);
+  }
+
+  /** Opens a room from the sidebar: the room view replaces the community page. */
+  selectRoom(room: ChatRoom): void {
+    this.dm.leave();
+    this.communityHomeMode.set(false);
+    this.mobileSidebarOpen.set(false);
+    this.rooms.selectChannel(room);
+  }
+
+  /** Opens "Explore Communities". */
+  openExplore(): void {
+    this.selectCommunity(HOME_ENTRY);
+    void this.router.navigateByUrl('/app/explore');
+  }
+
+  /** Switches to direct messages (the rail's entry). */
+  enterDmMode(): void {
+    if (this.dmMode()) return;
+    this.rooms.reset();
+    const selected = this.selectedCommunity();
+    if (!selected.isHome) void this.chat.leaveCommunity(selected.id);
+    for (const mode of [this.adminMode, this.profileMode, this.editorMode, this.creatingCommunity]) mode.set(false);
+    this.communityHomeMode.set(false);
+    this.dm.enter();
+    this.mobileSidebarOpen.set(false);
+    this.dmNavigation = true;
+    void this.router.navigateByUrl('/app').finally(() => (this.dmNavigation = false));
+    void this.dm.loadDmConversations(true, true);
+  }
+
+  /** Opens a conversation of the list. */
+  selectConversation(conversation: DmConversation): void {
+    this.rooms.unselectRoom();
+    this.communityHomeMode.set(false);
+    this.mobileSidebarOpen.set(false);
+    this.dm.selectDmConversation(conversation);
+  }
+
+  /** Opens the administration area, or the creation of a first community. */
+  enterAdminMode(): void {
+    this.mobileSidebarOpen.set(false);
+    void this.router.navigateByUrl(this.adminCommunities().length > 0 ? ADMIN_DASHBOARD_PATH : CREATE_COMMUNITY_PATH);
+  }
+
+  /** "Back to Discover". */
+  leaveAdminMode(): void {
+    this.adminMode.set(false);
+    this.adminSwitcherOpen.set(false);
+    this.mobileSidebarOpen.set(false);
+    this.selectedCommunity.set(HOME_ENTRY);
+    void this.router.navigateByUrl('/app');
+  }
+
+  /** Makes a community the administered one and opens its dashboard. */
+  selectAdminCommunity(community: Community): void {
+    this.setAdminCommunity(community);
+    this.adminSwitcherOpen.set(false);
+    this.mobileSidebarOpen.set(false);
+    void this.router.navigateByUrl(ADMIN_DASHBOARD_PATH);
+  }
+
+  /** Whether an administration section is expanded; all are by default. */
+  isSectionExpanded(title: string): boolean {
+    return this.sectionStates()[title] !== false;
+  }
+
+  /** Expands or collapses an administration section and remembers it. */
+  toggleSection(title: string): void {
+    const next = { ...this.sectionStates(), [title]: !this.isSectionExpanded(title) };
+    this.sectionStates.set(next);
+    this.storage.set(ADMIN_SECTION_STATES_KEY, JSON.stringify(next));
+  }
+
+  /** Reads the stored expansion of the administration sections; anything unreadable is ignored. */
+  restoreSectionStates(): void {
+    try {
+      const value: unknown = JSON.parse(this.storage.get(ADMIN_SECTION_STATES_KEY) ?? '{}');
+      if (value && typeof value === 'object' && !Array.isArray(value)) {
+        const states = Object.entries(value).filter(([, expanded]) => typeof expanded === 'boolean');
+        this.sectionStates.set(Object.fromEntries(states) as Record<string, boolean>);
+      }
+    } catch {
+      // A damaged value only loses the remembered expansion.
+    }
+  }
+
+  /** Leaves the hub groups the shell joined for itself. */
+  teardown(): void {
+    this.rooms.reset();
+    if (this.joinedAdminGroup) void this.chat.leaveInboxAdmin(this.joinedAdminGroup);
+    this.joinedAdminGroup = null;
+  }
+
+  private chooseAdminCommunity(selectNewest: boolean): void {
+    const admins = this.adminCommunities();
+    if (admins.length === 0) {
+      this.setAdminCommunity(null);
+      return;
+    }
+    const current = this.selectedAdminCommunity();
+    if (selectNewest) {
+      this.setAdminCommunity(admins[admins.length - 1]);
+    } else if (!current || !admins.some((c) => c.id === current.id)) {
+      const stored = this.storage.get(SELECTED_ADMIN_COMMUNITY_KEY);
+      this.setAdminCommunity(admins.find((c) => c.id === stored) ?? admins[0]);
+    } else {
+      // The same community, with the service's newest copy of it.
+      this.selectedAdminCommunity.set(admins.find((c) => c.id === current.id) ?? current);
+    }
+  }
+
+  private setAdminCommunity(community: Community | null): void {
+    const previous = this.joinedAdminGroup;
+    this.selectedAdminCommunity.set(community);
+    if (!community) {
+      this.storage.remove(SELECTED_ADMIN_COMMUNITY_KEY);
+      if (previous) void this.chat.leaveInboxAdmin(previous);
+      this.joinedAdminGroup = null;
+      this.inboxAdminUnreadCount.set(0);
+      return;
+    }
+    this.storage.set(SELECTED_ADMIN_COMMUNITY_KEY, community.id);
+    if (previous === community.id) return;
+    if (previous) void this.chat.leaveInboxAdmin(previous);
+    this.joinedAdminGroup = community.id;
+    this.hub.afterReady(() => this.chat.joinInboxAdmin(community.id), 'Join inbox admin group failed:');
+    this.inboxAdminUnreadCount.set(0);
+    this.api.getInboxUnreadCount(community.id).subscribe({
+      next: (answer) => {
+        if (answer.success && this.joinedAdminGroup === community.id) this.inboxAdminUnreadCount.set(answer.unreadCount ?? 0);
+      },
+      error: () => undefined,
+    });
+  }
+
+  /** Shows the community an address names, loading what it lacks. */
+  private showCommunityOf(communityId: string, reload = false): void {
+    const entry = this.communities().find((c) => c.id === communityId && !c.isHome);
+    if (!entry) return;
+    const previous = this.selectedCommunity();
+    if (!previous.isHome && previous.id !== entry.id) {
+      void this.chat.leaveCommunity(previous.id);
+      this.rooms.reset();
+    }
+    this.selectedCommunity.set(entry);
+    if (reload || this.rooms.currentCommunityId !== communityId) this.rooms.loadChatRooms(communityId);
+    if (reload || this.homeFor !== communityId) this.loadCommunityHome(communityId);
+  }
+
+  private loadCommunityHome(communityId: string): void {
+    this.homeFor = communityId;
+    this.communityHomeData.set(null);
+    this.inboxMemberHasUnread.set(false);
+    this.api.getCommunityHome(communityId).subscribe({
+      next: (answer) => {
+        if (this.homeFor === communityId && answer.success) this.communityHomeData.set(answer.community ?? null);
+      },
+      error: () => undefined,
+    });
+  }
+}

@@ -1,0 +1,32 @@
+import { Injectable, inject, signal } from '@angular/core';
+import { DesktopBridgeService } from '../desktop-bridge/desktop-bridge-service';
+
+/**
+ * A host update that was found and waits for the user. It outlives the signed-in shell, so an
+ * update found on the sign-in page is still announced once the shell opens.
+ */
+@Injectable({ providedIn: 'root' })
+export class UpdateAnnouncement {
+  private readonly bridge = inject(DesktopBridgeService);
+
+  /** The version waiting to be installed, or null. */
+  readonly pendingVersion = signal<string | null>(null);
+
+  /** Records a found update. */
+  announce(version: string): void {
+    this.pendingVersion.set(version);
+  }
+
+  /** Downloads and installs the pending update, then restarts the host; false when that failed. */
+  async install(): Promise<boolean> {
+    if (!this.pendingVersion()) return false;
+    try {
+      await this.bridge.downloadAndInstallUpdate();
+      // A successful install restarts the process; still being here means it did not happen.
+      return false;
+    } catch (error) {
+      console.error('Update install failed:', error);
+      return false;
+    }
+  }
+}
