@@ -1,7 +1,9 @@
 import { ChangeDetectionStrategy, Component, inject } from '@angular/core';
 import { RouterOutlet } from '@angular/router';
 import { DmState } from '../dm-state';
+import { LiveNotifications } from '../../../realtime/notifications/live-notifications';
 import { HubSession } from '../hub-session';
+import { NotificationRouting } from '../notification-routing';
 import { RoomListState } from '../room-list-state';
 import { ShellLifecycle } from '../shell-lifecycle';
 import { ShellState } from '../shell-state';
@@ -16,7 +18,7 @@ import { ShellState } from '../shell-state';
   templateUrl: './main-page.html',
   styleUrl: './main-page.css',
   changeDetection: ChangeDetectionStrategy.OnPush,
-  providers: [ShellState, RoomListState, DmState, HubSession, ShellLifecycle],
+  providers: [ShellState, RoomListState, DmState, HubSession, LiveNotifications, NotificationRouting, ShellLifecycle],
 })
 export class MainPage {
   protected readonly shell = inject(ShellState);
