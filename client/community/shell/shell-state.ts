@@ -6,6 +6,7 @@ import { Community, CommunityHome } from '../../api/records/community';
 import { DmConversation } from '../../api/records/direct-message';
 import { StorageService } from '../../foundation/storage/storage-service';
 import { ChatService } from '../../realtime/chat-service/chat-service';
+import { NotificationService } from '../../realtime/notifications/notification-service';
 import { DmState } from './dm-state';
 import { HubSession } from './hub-session';
 import { RoomListState } from './room-list-state';
@@ -40,6 +41,7 @@ export class ShellState {
   private readonly router = inject(Router);
   private readonly storage = inject(StorageService);
   private readonly hub = inject(HubSession);
+  private readonly notifications = inject(NotificationService);
 
   readonly rooms = inject(RoomListState);
   readonly dm = inject(DmState);
@@ -208,6 +210,12 @@ export class ShellState {
     this.communityHomeMode.set(false);
     this.mobileSidebarOpen.set(false);
     this.dm.selectDmConversation(conversation);
+    for (const entry of this.notifications.notifications()) {
+      if (entry.type === 'dm' && entry.isUnread && entry.data?.['roomId'] === conversation.id) {
+        this.notifications.markAsRead(entry.id);
+        this.api.markNotificationRead(entry.id).subscribe({ error: () => undefined });
+      }
+    }
   }
 
   /** Opens the administration area, or the creation of a first community. */
