@@ -41,12 +41,22 @@ const appChildren: Routes = [
   plain('community/:id/videos/:videoId', 'Video'),
   plain('community/:id/podcasts/:episodeId', 'Podcast'),
   plain('community/:id/inbox', 'Community Inbox'),
-  plain('community/:id/preferences', 'Community Preferences'),
+  {
+    path: 'community/:id/preferences',
+    loadComponent: () =>
+      import('../realtime/notifications/community-preferences-page/community-preferences-page').then(
+        (m) => m.CommunityPreferencesPage,
+      ),
+  },
   plain('community/:id/affiliate', 'Affiliate Dashboard'),
   plain('community/:id/picks/:listId', 'Market Picks'),
   plain('status/:id', 'Status Post'),
   plain('profile', 'Profile'),
-  plain('notifications', 'Notifications'),
+  {
+    path: 'notifications',
+    loadComponent: () =>
+      import('../realtime/notifications/notifications-page/notifications-page').then((m) => m.NotificationsPage),
+  },
   plain('memberships', 'Memberships'),
   plain('certificates', 'Certificates'),
   {
