@@ -109,7 +109,7 @@ export class ShellLifecycle {
 
   /** A click on a system notification opens its source as a click in the bell would. */
   private openFromSystem(tag: string): void {
-    const entry = this.notifications.notifications().find((candidate) => candidate.id === tag);
+    const entry = this.notifications.notifications().find((candidate) => candidate.id === tag) ?? this.live.raised(tag);
     if (entry) this.notifications.onNotificationClick(entry);
   }
 
