@@ -61,6 +61,8 @@ export class ShellLifecycle {
       void this.hub.start();
     }
     this.shell.dm.onListLoaded = () => this.live.refreshFromService();
+    this.live.isRoomOnScreen = (roomId) =>
+      !this.document.hidden && this.shell.contentView() === 'room' && this.shell.rooms.selectedRoom()?.id === roomId;
     void this.shell.dm.loadDmConversations();
     this.subscriptions.add(this.notifications.notificationClicked$.subscribe((entry) => this.routing.open(entry)));
     this.subscriptions.add(this.notifications.navLinkClicked$.subscribe(() => this.shell.mobileSidebarOpen.set(false)));

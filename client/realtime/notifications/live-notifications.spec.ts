@@ -91,6 +91,16 @@ describe('LiveNotifications', () => {
     expect(shown().at(-1)).toEqual({ title: '#general', body: 'Grace Hopper: third', tag: 'chat_room-1' });
   });
 
+  it('raises nothing for the room the user is looking at', () => {
+    const { hub, live, list, shown } = setUp();
+    live.isRoomOnScreen = (roomId) => roomId === 'room-1';
+    live.connect();
+    hub.chatRoomNotification$.next(roomEvent('seen'));
+    hub.chatRoomNotification$.next(roomEvent('elsewhere', 'room-2'));
+    expect(list.notifications().map((entry) => entry.id)).toEqual(['chat_room-2']);
+    expect(shown()).toHaveLength(1);
+  });
+
   it('subscribes once however often it connects, and stops at disconnect', () => {
     const { hub, live, list, shown } = setUp();
     live.connect();

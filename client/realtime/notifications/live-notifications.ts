@@ -29,6 +29,9 @@ export class LiveNotifications {
   private readonly api = inject(ApiService);
 
   private events: Subscription | null = null;
+
+  /** Tells whether a room is open in front of the user; the shell sets it. */
+  isRoomOnScreen: (roomId: string) => boolean = () => false;
   private refresh: Subscription | null = null;
   // Mention ids carry their arrival time; two mentions in one millisecond would share an id and
   // the second would overwrite the first, so the clock is never allowed to stand still.
@@ -50,9 +53,10 @@ export class LiveNotifications {
     const userId = () => this.auth.user()?.id;
     const events = new Subscription();
     events.add(
-      this.chat.chatRoomNotification$.subscribe((event) =>
-        this.raiseIfAny(chatRoomEntry(event, this.list.notifications())),
-      ),
+      this.chat.chatRoomNotification$.subscribe((event) => {
+        // The room on screen shows the message itself; an entry for it would only be noise.
+        if (!this.isRoomOnScreen(event.roomId)) this.raiseIfAny(chatRoomEntry(event, this.list.notifications()));
+      }),
     );
     events.add(
       this.chat.mentionNotification$.subscribe((event) => this.raise(mentionEntry(event, this.mentionTime()))),
