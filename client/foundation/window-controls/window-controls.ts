@@ -1,63 +1,36 @@
-import { ChangeDetectionStrategy, Component, DestroyRef, inject, signal } from '@angular/core';
+import { ChangeDetectionStrategy, Component, computed, inject } from '@angular/core';
+import { toSignal } from '@angular/core/rxjs-interop';
 import { NavigationEnd, Router } from '@angular/router';
-import { filter } from 'rxjs';
+import { filter, map } from 'rxjs';
 import { DesktopBridgeService } from '../desktop-bridge/desktop-bridge-service';
-import { HostCommand } from '../desktop-bridge/host-channel';
+import { WindowButtons } from './window-buttons';
+import { WindowFrame } from './window-frame';
 
-// The window reports its new state a moment after a maximise request.
-const MAXIMIZE_SETTLE_MS = 100;
-
-/** The floating title bar of the desktop host outside the signed-in shell: drag area and buttons. */
+/**
+ * The floating title bar of the desktop host on pages without a top bar of their own: a drag
+ * area and the window buttons. The signed-in shell and any page that claims the title bar draw
+ * the buttons in their own bar instead.
+ */
 @Component({
   selector: 'app-window-controls',
+  imports: [WindowButtons],
   templateUrl: './window-controls.html',
   styleUrl: './window-controls.css',
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class WindowControls {
-  private readonly bridge = inject(DesktopBridgeService);
   private readonly router = inject(Router);
+  private readonly available = inject(DesktopBridgeService).showWindowControls;
+  private readonly url = toSignal(
+    this.router.events.pipe(
+      filter((event) => event instanceof NavigationEnd),
+      map(() => this.router.url),
+    ),
+    { initialValue: this.router.url },
+  );
 
-  protected readonly visible = signal(false);
-  protected readonly maximized = signal(false);
-
-  constructor() {
-    const destroyRef = inject(DestroyRef);
-    this.updateVisibility();
-    const navigation = this.router.events
-      .pipe(filter((event) => event instanceof NavigationEnd))
-      .subscribe(() => this.updateVisibility());
-    destroyRef.onDestroy(() => navigation.unsubscribe());
-    if (this.bridge.showWindowControls) {
-      void this.readMaximized();
-      const stop = this.bridge.onWindowResized(() => void this.readMaximized());
-      destroyRef.onDestroy(stop);
-    }
-  }
-
-  protected startDragging(event: MouseEvent): void {
-    if (event.button !== 0 || (event.target as Element).closest('button')) return;
-    void this.bridge.windowCommand(HostCommand.windowStartDragging);
-  }
-
-  protected minimize(): void {
-    void this.bridge.windowCommand(HostCommand.windowMinimize);
-  }
-
-  protected async toggleMaximize(): Promise<void> {
-    await this.bridge.windowCommand(this.maximized() ? HostCommand.windowUnmaximize : HostCommand.windowMaximize);
-    setTimeout(() => void this.readMaximized(), MAXIMIZE_SETTLE_MS);
-  }
-
-  protected close(): void {
-    void this.bridge.windowCommand(HostCommand.windowHide);
-  }
-
-  private updateVisibility(): void {
-    this.visible.set(this.bridge.showWindowControls && !this.router.url.startsWith('/app'));
-  }
-
-  private async readMaximized(): Promise<void> {
-    this.maximized.set((await this.bridge.windowCommand(HostCommand.windowIsMaximized)) === true);
-  }
+  protected readonly frame = inject(WindowFrame);
+  protected readonly visible = computed(
+    () => this.available && !this.url().startsWith('/app') && !this.frame.hasTitleBar(),
+  );
 }
