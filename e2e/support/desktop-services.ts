@@ -47,6 +47,21 @@ export class FakeDesktopServices {
     return services;
   }
 
+  /**
+   * Clicks the newest notification as a user would: the stand-in reports the action to everyone
+   * and answers with the notification's number. Fails when the notification does not offer it.
+   */
+  async invokeNotificationAction(action: string): Promise<number> {
+    const answer = await busCall(
+      'org.freedesktop.Notifications',
+      '/Control',
+      'com.cloverhub.tests.NotificationControl.InvokeAction',
+      action,
+    );
+    // gdbus prints the answer as "(uint32 7,)".
+    return Number(/(\d+),\)/.exec(answer)?.[1]);
+  }
+
   /** Resolves with the first collected event that matches, waiting for it when needed. */
   async waitFor(match: (event: DesktopServiceEvent) => boolean, after = 0): Promise<DesktopServiceEvent> {
     const deadline = Date.now() + EVENT_TIMEOUT_MS;
@@ -66,6 +81,14 @@ export class FakeDesktopServices {
 
 function fakeServicesPath(): string {
   return process.env['CLOVERHUB_FAKE_SERVICES'] ?? resolve(paths.host, '..', 'fake_desktop_services');
+}
+
+/** The titles of the display's top-level windows, as a task bar reads them. */
+export async function windowTitles(display: string): Promise<string[]> {
+  const { stdout } = await run(resolve(paths.host, '..', 'window_titles'), [], {
+    env: { ...process.env, DISPLAY: display },
+  });
+  return stdout.split('\n').filter(Boolean);
 }
 
 /** Calls a D-Bus method with gdbus and returns its printed answer. */

@@ -48,9 +48,14 @@ public:
         log_.push_back("query_notifications");
         done(scene_.notifications);
     }
-    void show_notification(const std::string& title, const std::string& body, OutcomeHandler done) override {
-        log_.push_back("show_notification " + title + "|" + body);
+    void show_notification(const std::string& title, const std::string& body, const std::optional<std::string>& tag,
+                           OutcomeHandler done) override {
+        log_.push_back("show_notification " + title + "|" + body + (tag ? "|#" + *tag : ""));
         done(scene_.shown);
+    }
+    void show_unread(const UnreadAttention& attention) override {
+        log_.push_back("show_unread " + attention.window_title + "|" +
+                       std::string(tray_status_name(attention.tray_status)));
     }
     std::optional<std::string> current_deep_link() const override { return scene_.deep_link; }
     void open_external(const std::string& address, OutcomeHandler done) override {
@@ -105,6 +110,15 @@ TEST(CommandDispatch, RunsEachCommandAgainstTheHostServicesAndAnswersIt) {
          {.drag = kFailed("no button held")}},
         {R"({"command":"app.name"})", {R"(resolve "Cloverhub")"}},
         {R"({"command":"app.version"})", {R"(resolve "1.0.56")"}},
+        {R"({"command":"app.setUnreadCount","args":{"count":3}})",
+         {"show_unread (3) Cloverhub|NeedsAttention", "resolve null"}},
+        {R"({"command":"app.setUnreadCount","args":{"count":0}})", {"show_unread Cloverhub|Active", "resolve null"}},
+        {R"({"command":"app.setUnreadCount","args":{"count":-0}})", {"show_unread Cloverhub|Active", "resolve null"}},
+        // Beyond the signed range the count must not wrap round to a negative one.
+        {R"({"command":"app.setUnreadCount","args":{"count":18446744073709551615}})",
+         {"show_unread (18446744073709551615) Cloverhub|NeedsAttention", "resolve null"}},
+        {R"({"command":"app.setUnreadCount","args":{"count":-1}})",
+         {R"(reject app.setUnreadCount: "count" must not be negative)"}},
         {R"({"command":"notification.isPermissionGranted"})", {"query_notifications", "resolve true"}},
         {R"({"command":"notification.isPermissionGranted"})",
          {"query_notifications", "resolve false"},
@@ -117,6 +131,11 @@ TEST(CommandDispatch, RunsEachCommandAgainstTheHostServicesAndAnswersIt) {
          {"show_notification Hi|there", "resolve null"}},
         {R"({"command":"notification.show","args":{"title":"Only a title"}})",
          {"show_notification Only a title|", "resolve null"}},
+        {R"({"command":"notification.show","args":{"title":"Hi","body":"there","tag":"chat:7"}})",
+         {"show_notification Hi|there|#chat:7", "resolve null"}},
+        // An empty tag is still one the page asked to hear back.
+        {R"({"command":"notification.show","args":{"title":"Hi","tag":""}})",
+         {"show_notification Hi||#", "resolve null"}},
         {R"({"command":"notification.show","args":{"title":"Hi"}})",
          {"show_notification Hi|", "reject no service"},
          {.shown = kFailed("no service")}},

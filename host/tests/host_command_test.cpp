@@ -21,6 +21,18 @@ TEST(HostCommand, AcceptsTheAllowListAndRefusesEverythingElse) {
         {R"({"command":"app.version","args":null})", true, ""},
         {R"({"command":"notification.show","args":{"title":"Hi","body":"there"}})", true, ""},
         {R"({"command":"notification.show","args":{"title":"Only a title"}})", true, ""},
+        {R"({"command":"notification.show","args":{"title":"Hi","tag":"chat:7"}})", true, ""},
+        {R"({"command":"notification.show","args":{"title":"Hi","tag":")" + std::string(kMaxNotificationTagBytes, 't') +
+             R"("}})",
+         true, ""},
+        {R"({"command":"notification.show","args":{"title":"Hi","tag":")" +
+             std::string(kMaxNotificationTagBytes + 1, 't') + R"("}})",
+         false, "notification.show: \"tag\" is longer than 256 bytes"},
+        {R"({"command":"notification.show","args":{"title":"Hi","tag":7}})", false, "\"tag\" must be a string"},
+        {R"({"command":"app.setUnreadCount","args":{"count":3}})", true, ""},
+        {R"({"command":"app.setUnreadCount","args":{}})", false, "needs the argument \"count\""},
+        {R"({"command":"app.setUnreadCount","args":{"count":"3"}})", false, "\"count\" must be an integer"},
+        {R"({"command":"app.setUnreadCount","args":{"count":2.5}})", false, "\"count\" must be an integer"},
         {R"({"command":"shell.open","args":{"url":"https://example.com"}})", true, ""},
         {R"({"command":"process.exit","args":{"code":3}})", true, ""},
         {R"({"command":"updater.check"})", true, ""},

@@ -1,6 +1,7 @@
 #include "core/command_dispatch.hpp"
 
 #include <cstdint>
+#include <optional>
 
 #include "core/app_identity.hpp"
 
@@ -16,6 +17,21 @@ OutcomeHandler settle(const ReplyPtr& reply) {
         else
             reply->reject(outcome.error());
     };
+}
+
+std::optional<std::string> optional_string(const nlohmann::json& args, const char* key) {
+    const auto found = args.find(key);
+    if (found == args.end()) return std::nullopt;
+    return found->get<std::string>();
+}
+
+/// An integer argument as a count, or nothing when it is negative. JSON keeps non-negative
+/// integers unsigned, so counts beyond the signed range arrive whole.
+std::optional<std::uint64_t> count_of(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>();
+    const auto signed_value = value.get<std::int64_t>();
+    if (signed_value < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(signed_value);
 }
 
 }  // namespace
@@ -48,6 +64,12 @@ void dispatch_command(const HostCommand& command, HostServices& host, const Repl
         case WindowStartDragging: return settle(reply)(host.start_window_drag());
         case AppName: return reply->resolve(std::string(AppIdentity::name));
         case AppVersion: return reply->resolve(std::string(AppIdentity::version));
+        case AppSetUnreadCount: {
+            const auto count = count_of(command.args.at("count"));
+            if (!count) return reply->reject(std::string(kNegativeUnreadCount));
+            host.show_unread(unread_attention(*count));
+            return reply->resolve(nullptr);
+        }
         case NotificationIsPermissionGranted:
             return host.query_notifications([reply](bool available) { reply->resolve(available); });
         case NotificationRequestPermission:
@@ -55,7 +77,8 @@ void dispatch_command(const HostCommand& command, HostServices& host, const Repl
                 [reply](bool available) { reply->resolve(available ? "granted" : "denied"); });
         case NotificationShow:
             return host.show_notification(command.args.at("title").get<std::string>(),
-                                          command.args.value("body", std::string()), settle(reply));
+                                          command.args.value("body", std::string()),
+                                          optional_string(command.args, "tag"), settle(reply));
         case DeepLinkGetCurrent: {
             const auto link = host.current_deep_link();
             return reply->resolve(link ? nlohmann::json(*link) : nlohmann::json(nullptr));

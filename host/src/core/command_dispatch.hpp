@@ -27,6 +27,9 @@ using ReplyPtr = std::shared_ptr<CommandReply>;
 /// Largest status process.exit accepts.
 inline constexpr int kMaxExitCode = 255;
 
+/// Error text of app.setUnreadCount for a count below zero.
+inline constexpr std::string_view kNegativeUnreadCount = "app.setUnreadCount: \"count\" must not be negative";
+
 /// Error text of the updater commands until self-update exists.
 inline constexpr std::string_view kUpdatesUnavailable = "updates are not available yet in this edition";
 

@@ -12,14 +12,16 @@ namespace {
 using enum CommandId;
 
 constexpr std::array<ArgSpec, 0> kNoArgs{};
-constexpr std::array<ArgSpec, 2> kNotificationArgs{{
+constexpr std::array<ArgSpec, 3> kNotificationArgs{{
     {"title", ArgType::String, true},
     {"body", ArgType::String, false},
+    {"tag", ArgType::String, false, kMaxNotificationTagBytes},
 }};
 constexpr std::array<ArgSpec, 1> kOpenArgs{{{"url", ArgType::String, true}}};
 constexpr std::array<ArgSpec, 1> kExitArgs{{{"code", ArgType::Integer, false}}};
+constexpr std::array<ArgSpec, 1> kUnreadArgs{{{"count", ArgType::Integer, true}}};
 
-constexpr std::array<CommandSpec, 21> kCatalog{{
+constexpr std::array<CommandSpec, 22> kCatalog{{
     {WindowMinimize, "window.minimize", kNoArgs},
     {WindowMaximize, "window.maximize", kNoArgs},
     {WindowUnmaximize, "window.unmaximize", kNoArgs},
@@ -32,6 +34,7 @@ constexpr std::array<CommandSpec, 21> kCatalog{{
     {WindowStartDragging, "window.startDragging", kNoArgs},
     {AppName, "app.name", kNoArgs},
     {AppVersion, "app.version", kNoArgs},
+    {AppSetUnreadCount, "app.setUnreadCount", kUnreadArgs},
     {NotificationIsPermissionGranted, "notification.isPermissionGranted", kNoArgs},
     {NotificationRequestPermission, "notification.requestPermission", kNoArgs},
     {NotificationShow, "notification.show", kNotificationArgs},
@@ -61,6 +64,11 @@ std::expected<void, std::string> check_args(const CommandSpec& spec, const nlohm
         }
         if (!has_type(value, known->type)) {
             return std::unexpected(std::string(spec.name) + ": \"" + key + "\" must be " + type_name(known->type));
+        }
+        if (known->max_bytes != 0 && value.is_string() &&
+            value.get_ref<const std::string&>().size() > known->max_bytes) {
+            return std::unexpected(std::string(spec.name) + ": \"" + key + "\" is longer than " +
+                                   std::to_string(known->max_bytes) + " bytes");
         }
     }
     for (const auto& arg : spec.args) {

@@ -14,6 +14,9 @@ namespace cloverhub {
 /// Largest command message, in bytes, that the host reads from the page.
 inline constexpr std::size_t kMaxCommandMessageBytes = 64 * 1024;
 
+/// Longest tag, in bytes, that a notification may carry back to the page when it is clicked.
+inline constexpr std::size_t kMaxNotificationTagBytes = 256;
+
 /// Every operation the page may ask of the host; anything else is refused.
 enum class CommandId {
     WindowMinimize,
@@ -28,6 +31,7 @@ enum class CommandId {
     WindowStartDragging,
     AppName,
     AppVersion,
+    AppSetUnreadCount,
     NotificationIsPermissionGranted,
     NotificationRequestPermission,
     NotificationShow,
@@ -50,6 +54,8 @@ struct ArgSpec {
     ArgType type;
     /// Whether the argument must be present.
     bool required;
+    /// Longest string accepted, in bytes; 0 leaves only the message size as the bound.
+    std::size_t max_bytes = 0;
 };
 
 /// One entry of the allow-list: the wire name of a command and the arguments it takes.

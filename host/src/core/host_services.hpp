@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/unread_attention.hpp"
+
 namespace cloverhub {
 
 /// The outcome of host work that can fail; the error text is shown to the page.
@@ -41,8 +43,13 @@ public:
 
     /// Asks whether a notification service can be reached.
     virtual void query_notifications(AvailableHandler done) = 0;
-    /// Shows one system notification.
-    virtual void show_notification(const std::string& title, const std::string& body, OutcomeHandler done) = 0;
+    /// Shows one system notification. A click on it brings the window forward and, when it
+    /// carries a tag, hands the tag back to the page.
+    virtual void show_notification(const std::string& title, const std::string& body,
+                                   const std::optional<std::string>& tag, OutcomeHandler done) = 0;
+
+    /// Shows how much is unread in the window's title and the tray item's state.
+    virtual void show_unread(const UnreadAttention& attention) = 0;
 
     /// The newest deep link this process was launched or reached with, if any.
     virtual std::optional<std::string> current_deep_link() const = 0;

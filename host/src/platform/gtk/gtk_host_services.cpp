@@ -16,8 +16,14 @@ GtkHostServices::GtkHostServices(WindowControl& window, Notifications& notificat
 
 void GtkHostServices::query_notifications(AvailableHandler done) { notifications_.query_available(std::move(done)); }
 
-void GtkHostServices::show_notification(const std::string& title, const std::string& body, OutcomeHandler done) {
-    notifications_.show(title, body, std::move(done));
+void GtkHostServices::show_notification(const std::string& title, const std::string& body,
+                                        const std::optional<std::string>& tag, OutcomeHandler done) {
+    notifications_.show(title, body, tag, std::move(done));
+}
+
+void GtkHostServices::show_unread(const UnreadAttention& attention) {
+    window_.set_title(attention.window_title);
+    if (tray_) tray_->set_status(attention.tray_status);
 }
 
 void GtkHostServices::open_external(const std::string& address, OutcomeHandler done) {

@@ -34,7 +34,9 @@ public:
     bool has_tray_item() const override { return tray_ && tray_->shown(); }
 
     void query_notifications(AvailableHandler done) override;
-    void show_notification(const std::string& title, const std::string& body, OutcomeHandler done) override;
+    void show_notification(const std::string& title, const std::string& body, const std::optional<std::string>& tag,
+                           OutcomeHandler done) override;
+    void show_unread(const UnreadAttention& attention) override;
 
     std::optional<std::string> current_deep_link() const override { return current_deep_link_; }
     void open_external(const std::string& address, OutcomeHandler done) override;

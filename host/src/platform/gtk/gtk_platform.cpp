@@ -24,6 +24,8 @@ namespace {
 constexpr const char* kDeepLinkEvent = "deepLink.newUrl";
 /// Name of the event that carries the window's new inner size to the page.
 constexpr const char* kResizedEvent = "window.resized";
+/// Name of the event that carries the tag of a clicked notification to the page.
+constexpr const char* kNotificationClickedEvent = "notification.clicked";
 
 GdkPixbuf* pixbuf_from(const EmbeddedImage& image) {
     // The pixels live in the executable's read-only data for the whole run, so the pixbuf can
@@ -83,7 +85,10 @@ std::expected<void, std::string> GtkPlatform::build(const HostContext& context) 
         return std::unexpected(std::string("cannot open display ") + (display ? display : "(DISPLAY is not set)"));
     }
     g_set_application_name(std::string(AppIdentity::name).c_str());
-    notifications_ = std::make_unique<Notifications>(context.window_icon);
+    notifications_ = std::make_unique<Notifications>(
+        context.window_icon, [this](const std::optional<std::string>& tag, const std::string& activation_token) {
+            on_notification_clicked(tag, activation_token);
+        });
     web_context_.reset(webkit_web_context_new());
     register_asset_scheme(web_context_.get(), context.assets);
     return {};
@@ -158,6 +163,11 @@ void GtkPlatform::on_tray_action(TrayAction action) {
         case TrayAction::Quit: process_.exit(0); break;
         case TrayAction::None: break;
     }
+}
+
+void GtkPlatform::on_notification_clicked(const std::optional<std::string>& tag, const std::string& activation_token) {
+    if (window_) window_->bring_forward(activation_token);
+    if (tag && channel_) channel_->emit(kNotificationClickedEvent, {{"tag", *tag}});
 }
 
 void GtkPlatform::on_second_launch(const InstanceMessage& message) {

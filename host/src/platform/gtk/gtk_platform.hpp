@@ -34,6 +34,7 @@ public:
 private:
     void on_second_launch(const InstanceMessage& message);
     void on_tray_action(TrayAction action);
+    void on_notification_clicked(const std::optional<std::string>& tag, const std::string& activation_token);
 
     InstanceClaim instance_;
     std::optional<std::string> current_deep_link_;

@@ -1,10 +1,8 @@
 #include "platform/gtk/tray.hpp"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -28,6 +26,8 @@ constexpr const char* kInterfaceXml = R"XML(<node>
     <property name="WindowId" type="i" access="read"/>
     <property name="IconName" type="s" access="read"/>
     <property name="IconPixmap" type="a(iiay)" access="read"/>
+    <property name="AttentionIconName" type="s" access="read"/>
+    <property name="AttentionIconPixmap" type="a(iiay)" access="read"/>
     <property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
     <property name="ItemIsMenu" type="b" access="read"/>
     <property name="Menu" type="o" access="read"/>
@@ -37,50 +37,17 @@ constexpr const char* kInterfaceXml = R"XML(<node>
     <method name="Scroll"><arg name="delta" type="i" direction="in"/><arg name="orientation" type="s" direction="in"/></method>
     <signal name="NewTitle"/>
     <signal name="NewIcon"/>
+    <signal name="NewAttentionIcon"/>
     <signal name="NewToolTip"/>
     <signal name="NewStatus"><arg name="status" type="s"/></signal>
   </interface>
 </node>)XML";
 
-TrayPixmap from_pixbuf(GdkPixbuf* source) {
-    const int width = gdk_pixbuf_get_width(source), height = gdk_pixbuf_get_height(source);
-    const double scale = std::min(1.0, static_cast<double>(kTrayPixmapSize) / std::max(width, height));
-    const int w = std::max(1, static_cast<int>(width * scale)), h = std::max(1, static_cast<int>(height * scale));
-    GObjectPtr<GdkPixbuf> scaled(gdk_pixbuf_scale_simple(source, w, h, GDK_INTERP_BILINEAR));
-    GObjectPtr<GdkPixbuf> rgba(gdk_pixbuf_add_alpha(scaled.get(), FALSE, 0, 0, 0));
-    TrayPixmap pixmap{w, h, {}};
-    pixmap.argb.reserve(static_cast<std::size_t>(w) * h * 4);
-    const guchar* pixels = gdk_pixbuf_read_pixels(rgba.get());
-    const int stride = gdk_pixbuf_get_rowstride(rgba.get());
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const guchar* p = pixels + y * stride + x * 4;
-            pixmap.argb.insert(pixmap.argb.end(), {p[3], p[0], p[1], p[2]});
-        }
-    }
-    return pixmap;
-}
-
-GObjectPtr<GdkPixbuf> load_file(const std::string& path) {
-    GErrorPtr ignored;
-    return GObjectPtr<GdkPixbuf>(gdk_pixbuf_new_from_file(path.c_str(), out_error(ignored)));
-}
-
 }  // namespace
-
-TrayPixmap load_tray_pixmap(const EmbeddedImage& fallback) {
-    const std::string relative(kTrayImageRelativePath);
-    for (const std::string& path : {relative, std::string(CLOVERHUB_DATA_DIR) + "/" + relative}) {
-        if (const auto image = load_file(path)) return from_pixbuf(image.get());
-    }
-    GObjectPtr<GdkPixbuf> image(gdk_pixbuf_new_from_data(reinterpret_cast<const guchar*>(fallback.rgba.data()),
-                                                         GDK_COLORSPACE_RGB, TRUE, 8, fallback.width, fallback.height,
-                                                         fallback.width * 4, nullptr, nullptr));
-    return from_pixbuf(image.get());
-}
 
 Tray::Tray(TrayPixmap image, ActionHandler on_action)
     : image_(std::move(image)),
+      attention_image_(with_attention_dot(image_)),
       on_action_(on_action),
       menu_(std::move(on_action)),
       bus_name_("org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-1") {}
@@ -151,11 +118,30 @@ void Tray::register_with_watcher() {
         this);
 }
 
-GVariant* Tray::pixmaps() const {
+void Tray::set_status(TrayStatus status) {
+    if (status == status_) return;
+    status_ = status;
+    // A tray host reads the state when it meets the item, so nothing is lost before the bus is.
+    if (!connection_ || !registration_) return;
+    // Hosts that keep the attention image from an earlier read hear that it is there before
+    // they are told to show it.
+    if (status == TrayStatus::NeedsAttention) emit("NewAttentionIcon", nullptr);
+    emit("NewStatus", g_variant_new("(s)", std::string(tray_status_name(status)).c_str()));
+}
+
+void Tray::emit(const char* signal, GVariant* parameters) {
+    GErrorPtr error;
+    if (!g_dbus_connection_emit_signal(connection_.get(), nullptr, kItemPath, "org.kde.StatusNotifierItem", signal,
+                                       parameters, out_error(error))) {
+        g_printerr("[tray] cannot announce %s: %s\n", signal, error->message);
+    }
+}
+
+GVariant* Tray::pixmaps(const TrayPixmap& image) {
     GVariantBuilder list;
     g_variant_builder_init(&list, G_VARIANT_TYPE("a(iiay)"));
-    GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, image_.argb.data(), image_.argb.size(), 1);
-    g_variant_builder_add(&list, "(ii@ay)", image_.width, image_.height, bytes);
+    GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, image.argb.data(), image.argb.size(), 1);
+    g_variant_builder_add(&list, "(ii@ay)", image.width, image.height, bytes);
     return g_variant_builder_end(&list);
 }
 
@@ -200,12 +186,14 @@ GVariant* Tray::on_get(GDBusConnection*, const char*, const char*, const char*, 
     if (name == "Category") return g_variant_new_string("ApplicationStatus");
     if (name == "Id") return g_variant_new_string(id.c_str());
     if (name == "Title") return g_variant_new_string(title.c_str());
-    if (name == "Status") return g_variant_new_string("Active");
+    if (name == "Status") return g_variant_new_string(std::string(tray_status_name(tray->status_)).c_str());
     if (name == "WindowId") return g_variant_new_int32(0);
     if (name == "IconName") return g_variant_new_string("");
-    if (name == "IconPixmap") return tray->pixmaps();
+    if (name == "IconPixmap") return pixmaps(tray->image_);
+    if (name == "AttentionIconName") return g_variant_new_string("");
+    if (name == "AttentionIconPixmap") return pixmaps(tray->attention_image_);
     if (name == "ToolTip") {
-        return g_variant_new("(s@a(iiay)ss)", "", tray->pixmaps(), tooltip.c_str(), "");
+        return g_variant_new("(s@a(iiay)ss)", "", pixmaps(tray->image_), tooltip.c_str(), "");
     }
     if (name == "ItemIsMenu") return g_variant_new_boolean(FALSE);
     if (name == "Menu") return g_variant_new_object_path(DbusMenu::kPath);

@@ -3,36 +3,22 @@
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "core/embedded_assets.hpp"
 #include "core/tray_menu.hpp"
+#include "core/unread_attention.hpp"
 #include "platform/gtk/dbus_menu.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
+#include "platform/gtk/tray_image.hpp"
 
 namespace cloverhub::gtk {
 
-/// Largest edge of the image sent to the tray host; tray icons are drawn far smaller.
-inline constexpr int kTrayPixmapSize = 64;
-
-/// An image in the tray protocol's form: ARGB32 pixels in network byte order.
-struct TrayPixmap {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> argb;
-};
-
-/// Loads the tray image: the working directory's file, then the installed data folder's, then
-/// fallback. A missing or broken file falls through silently.
-TrayPixmap load_tray_pixmap(const EmbeddedImage& fallback);
-
 /// The tray item: a freedesktop StatusNotifierItem with its menu, registered with the desktop's
 /// tray host. A primary click brings the window forward; tray hosts open the menu on the
-/// secondary click. Without a tray host the program runs without a tray and says so once.
+/// secondary click. Without a tray host the program runs without a tray and says so once. While
+/// something is unread the item asks for attention, with the image marked by a dot.
 class Tray {
 public:
     /// Runs the action of a click or menu entry.
@@ -49,16 +35,22 @@ public:
     /// True while a tray host is present and has not refused the item.
     bool shown() const { return shown_; }
 
+    /// Changes the item's state and tells the tray host; the same state again says nothing.
+    void set_status(TrayStatus status);
+
 private:
     static void on_call(GDBusConnection*, const char*, const char*, const char*, const char* method, GVariant*,
                         GDBusMethodInvocation* invocation, gpointer self);
     static GVariant* on_get(GDBusConnection*, const char*, const char*, const char*, const char* property, GError**,
                             gpointer self);
-    GVariant* pixmaps() const;
+    static GVariant* pixmaps(const TrayPixmap& image);
     void show_popup_menu();
     void register_with_watcher();
+    void emit(const char* signal, GVariant* parameters);
 
     TrayPixmap image_;
+    TrayPixmap attention_image_;
+    TrayStatus status_ = TrayStatus::Active;
     ActionHandler on_action_;
     DbusMenu menu_;
     std::string bus_name_;

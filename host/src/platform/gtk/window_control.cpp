@@ -59,6 +59,10 @@ void WindowControl::focus() {
     gtk_widget_grab_focus(content_);
 }
 
+void WindowControl::set_title(const std::string& title) {
+    if (window_) gtk_window_set_title(window_, title.c_str());
+}
+
 void WindowControl::close() {
     if (window_) gtk_widget_destroy(GTK_WIDGET(window_));
 }

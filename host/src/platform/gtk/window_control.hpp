@@ -33,6 +33,7 @@ public:
     void show();
     void unminimize();
     void focus();
+    void set_title(const std::string& title);
     /// Destroys the window, which ends the process.
     void close();
     /// Moves the window with the pointer from the button press in progress; an error when no
