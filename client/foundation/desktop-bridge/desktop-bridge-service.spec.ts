@@ -97,6 +97,83 @@ describe('DesktopBridgeService', () => {
     expect(warn.mock.calls.map((call) => call.at(-1))).toEqual(['/pricing', '//app']);
   });
 
+  it.each([
+    ['an allowed link', 'cloverhub://app/community/7?tab=events', ['/app/community/7?tab=events']],
+    ['a link off the allow-list', 'cloverhub://pricing', []],
+    ['no link', null, []],
+    ['a failure', new Error('host gone'), []],
+  ])('opens the launch link after listening, through the allow-list: %s', async (_case, answer, paths) => {
+    const host = installFakeHost({ [HostCommand.deepLinkGetCurrent]: answer });
+    const navigateByUrl = vi.fn().mockResolvedValue(true);
+    vi.spyOn(console, 'log').mockImplementation(() => undefined);
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await bridge().initDeepLinks({ navigateByUrl } as unknown as Router);
+
+    expect(navigateByUrl.mock.calls.map(([path]) => path)).toEqual(paths);
+    expect(host.invoked.map((call) => call.command)).toEqual([HostCommand.deepLinkGetCurrent]);
+    // A link handed over while the answer was on its way must find the listener in place.
+    expect(host.marker.listen.mock.invocationCallOrder[0]).toBeLessThan(host.marker.invoke.mock.invocationCallOrder[0]);
+    host.emit(HostEvent.deepLinkOpened, ['cloverhub://app/notifications']);
+    expect(navigateByUrl).toHaveBeenLastCalledWith('/app/notifications');
+  });
+
+  it('opens a link that arrives by event and as the launch link twice without failing', async () => {
+    const link = 'cloverhub://app/notifications';
+    const host = installFakeHost();
+    // A second launch hands the link over while the page is still asking for the launch link.
+    host.marker.invoke.mockImplementation(async () => {
+      host.emit(HostEvent.deepLinkOpened, [link]);
+      return link;
+    });
+    const navigateByUrl = vi.fn().mockResolvedValueOnce(true).mockRejectedValueOnce(new Error('navigation superseded'));
+    vi.spyOn(console, 'log').mockImplementation(() => undefined);
+    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+
+    await expect(bridge().initDeepLinks({ navigateByUrl } as unknown as Router)).resolves.toBeUndefined();
+    expect(navigateByUrl.mock.calls).toEqual([['/app/notifications'], ['/app/notifications']]);
+    await vi.waitFor(() => expect(error).toHaveBeenCalledWith('[DesktopHost]', 'Deep link error:', expect.any(Error)));
+  });
+
+  it('sends the tag with a notification and hands back only the tags of clicks', async () => {
+    const host = installFakeHost({ [HostCommand.notificationIsPermissionGranted]: true });
+    vi.spyOn(document, 'hasFocus').mockReturnValue(false);
+    const service = bridge();
+    await service.initNotifications();
+    await service.sendNotification('New message', 'Hello', 'chat:7');
+    expect(host.invoked.at(-1)).toEqual({
+      command: HostCommand.notificationShow,
+      args: { title: 'New message', body: 'Hello', tag: 'chat:7' },
+    });
+
+    const tags: string[] = [];
+    const stop = service.onNotificationClicked((tag) => tags.push(tag));
+    for (const payload of [{ tag: 'chat:7' }, { tag: '' }, { tag: 7 }, {}, null, 'chat:8']) {
+      host.emit(HostEvent.notificationClicked, payload);
+    }
+    stop();
+    host.emit(HostEvent.notificationClicked, { tag: 'after stop' });
+    expect(tags).toEqual(['chat:7', '']);
+  });
+
+  it.each([
+    [3, 3],
+    [2.7, 2],
+    [0, 0],
+    [-4, 0],
+  ])('tells the host an unread count of %s as %s', async (count, sent) => {
+    const host = installFakeHost();
+    await bridge().setUnreadCount(count);
+    expect(host.invoked).toEqual([{ command: HostCommand.appSetUnreadCount, args: { count: sent } }]);
+  });
+
+  it('swallows a refused unread count', async () => {
+    installFakeHost({ [HostCommand.appSetUnreadCount]: new Error('app.setUnreadCount: "count" must not be negative') });
+    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await expect(bridge().setUnreadCount(1)).resolves.toBeUndefined();
+    expect(error).toHaveBeenCalledOnce();
+  });
+
   it('shows notifications only after permission and while the window is in the background', async () => {
     const host = installFakeHost({
       [HostCommand.notificationIsPermissionGranted]: false,

@@ -100,13 +100,19 @@ export class DesktopBridgeService {
     }
   }
 
-  /** Starts opening allowed deep links in the router; installs the listener at most once. */
+  /**
+   * Starts opening allowed deep links in the router, beginning with the one the host was launched
+   * with; installs the listener at most once.
+   */
   async initDeepLinks(router: Router): Promise<void> {
     const channel = this.channel;
     if (!channel || this.deepLinksInitialized) return;
     this.deepLinksInitialized = true;
     try {
       channel.listen(HostEvent.deepLinkOpened, (payload) => this.openDeepLinks(router, payload));
+      // Asked only once the listener is in place, so a link that arrives in between is not lost.
+      // The answer may be that very link again: opening the same path twice is harmless.
+      this.openDeepLinks(router, await channel.invoke(HostCommand.deepLinkGetCurrent));
     } catch (error) {
       console.error(LOG_TAG, 'Deep links init error:', error);
     }
