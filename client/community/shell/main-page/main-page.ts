@@ -1,12 +1,20 @@
-import { ChangeDetectionStrategy, Component, inject } from '@angular/core';
+import { ChangeDetectionStrategy, Component, computed, inject } from '@angular/core';
 import { RouterOutlet } from '@angular/router';
+import { AdminHeader } from '../admin-header/admin-header';
+import { CommunityRail } from '../community-rail/community-rail';
 import { DmState } from '../dm-state';
+import { DmView } from '../dm-view/dm-view';
 import { LiveNotifications } from '../../../realtime/notifications/live-notifications';
+import { TopNavbar } from '../../top-navbar/top-navbar';
 import { HubSession } from '../hub-session';
 import { NotificationRouting } from '../notification-routing';
 import { RoomListState } from '../room-list-state';
+import { RoomView } from '../room-view/room-view';
 import { ShellLifecycle } from '../shell-lifecycle';
+import { ShellSidebar } from '../shell-sidebar/shell-sidebar';
 import { ShellState } from '../shell-state';
+import { UpdateBanner } from '../update-banner/update-banner';
+import { VerifyEmailBanner } from '../verify-email-banner/verify-email-banner';
 
 /**
  * The signed-in application: top bar, community rail, sidebar and content area around every
@@ -14,7 +22,17 @@ import { ShellState } from '../shell-state';
  */
 @Component({
   selector: 'app-main',
-  imports: [RouterOutlet],
+  imports: [
+    AdminHeader,
+    CommunityRail,
+    DmView,
+    RoomView,
+    RouterOutlet,
+    ShellSidebar,
+    TopNavbar,
+    UpdateBanner,
+    VerifyEmailBanner,
+  ],
   templateUrl: './main-page.html',
   styleUrl: './main-page.css',
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -23,7 +41,20 @@ import { ShellState } from '../shell-state';
 export class MainPage {
   protected readonly shell = inject(ShellState);
 
+  /** Creating a community and writing a post have their own headers. */
+  protected readonly showAdminHeader = computed(
+    () => this.shell.adminMode() && !this.shell.creatingCommunity() && !this.shell.editorMode(),
+  );
+
   constructor() {
     inject(ShellLifecycle).start();
+  }
+
+  protected toggleSidebar(): void {
+    this.shell.mobileSidebarOpen.update((open) => !open);
+  }
+
+  protected closeSidebar(): void {
+    this.shell.mobileSidebarOpen.set(false);
   }
 }
