@@ -56,9 +56,16 @@ describe('sign-in inside the desktop host', () => {
     await form.findElement(By.css('input[name="password"]')).sendKeys('desktop-password');
     await form.findElement(By.css('button[type="submit"]')).click();
     await driver.wait(until.urlIs(`${APP_ORIGIN}/app`), WAIT_MS);
-    const who = await driver.wait(until.elementLocated(By.css('[data-page="app"] .who')), WAIT_MS);
-    await driver.wait(until.elementTextIs(who, email), WAIT_MS);
+    // The top bar names the signed-in user; registration gave the account this name.
+    const who = await driver.wait(
+      until.elementLocated(By.css('[data-page="app"] app-user-menu .user-button .name')),
+      WAIT_MS,
+    );
+    assert.equal(await who.getAttribute('textContent'), 'Test User');
     assert.equal((await driver.findElements(By.css('app-window-controls button'))).length, 0);
+    // Inside the shell the top bar carries them instead.
+    const barButtons = await driver.findElements(By.css('app-top-navbar app-window-buttons button'));
+    assert.deepEqual(await Promise.all(barButtons.map((b) => b.getAttribute('title'))), ['Minimize', 'Maximize', 'Close']);
 
     await driver.navigate().refresh();
     await driver.wait(until.elementLocated(By.css('[data-page="app"]')), WAIT_MS);

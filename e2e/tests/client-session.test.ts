@@ -66,7 +66,8 @@ describe('web client session in a browser', () => {
     await page.getByText('Email Verified!').waitFor({ timeout: WAIT_MS });
 
     await page.goto(clientUrl + '/app');
-    await page.getByRole('button', { name: 'Log Out' }).click();
+    await page.getByRole('button', { name: 'Ada Lovelace' }).click();
+    await page.getByRole('menuitem', { name: 'Sign Out' }).click();
     await page.waitForURL(`${clientUrl}/`, { timeout: WAIT_MS });
     assert.equal(await page.evaluate(() => localStorage.getItem('auth_token')), null);
 

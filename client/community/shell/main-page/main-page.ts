@@ -36,6 +36,7 @@ import { VerifyEmailBanner } from '../verify-email-banner/verify-email-banner';
   templateUrl: './main-page.html',
   styleUrl: './main-page.css',
   changeDetection: ChangeDetectionStrategy.OnPush,
+  host: { 'data-page': 'app' },
   providers: [ShellState, RoomListState, DmState, HubSession, LiveNotifications, NotificationRouting, ShellLifecycle],
 })
 export class MainPage {
