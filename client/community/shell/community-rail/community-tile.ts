@@ -1,6 +1,6 @@
 import { ChangeDetectionStrategy, Component, computed, input } from '@angular/core';
 import { communityInitials, tileBackground } from '../../presentation/community-look';
-import { readableInk } from './readable-ink';
+import { readableInk } from '../../presentation/readable-ink';
 
 /** What a tile draws a community from. */
 export interface TileCommunity {

@@ -1,3 +1,4 @@
+import { readableInk } from '../../../community/presentation/readable-ink';
 import { ChangeDetectionStrategy, Component, computed, inject } from '@angular/core';
 import { Router } from '@angular/router';
 import { ApiService } from '../../../api/api-service';
@@ -32,6 +33,8 @@ export class NotificationBell {
   );
   protected readonly entries = computed(() => this.notifications.notifications().slice(0, SHOWN_ENTRIES));
   protected readonly defaultColor = DEFAULT_AVATAR_COLOR;
+  /** Initials stay readable on light avatar colours. */
+  protected readonly ink = readableInk;
   protected readonly timeAgo = bellTimeAgo;
 
   /** Clears the list's unread flags at once; the service is told afterwards. */

@@ -1,3 +1,4 @@
+import { readableInk } from '../../../community/presentation/readable-ink';
 import { ChangeDetectionStrategy, Component, DestroyRef, inject, signal } from '@angular/core';
 import { takeUntilDestroyed } from '@angular/core/rxjs-interop';
 import { NavigationEnd, Router } from '@angular/router';
@@ -35,6 +36,8 @@ export class NotificationsPage {
   /** No list has arrived yet and the last attempt failed. */
   protected readonly firstLoadFailed = signal(false);
   protected readonly defaultColor = DEFAULT_AVATAR_COLOR;
+  /** Initials stay readable on light avatar colours. */
+  protected readonly ink = readableInk;
 
   private cursor: string | undefined;
   private loadedOnce = false;

@@ -1,7 +1,7 @@
 import { ChangeDetectionStrategy, Component, computed, input } from '@angular/core';
 import { DmUser } from '../../../../api/records/direct-message';
 import { DEFAULT_PROFILE_COLOR } from '../../../../foundation/session/user';
-import { readableInk } from '../../community-rail/readable-ink';
+import { readableInk } from '../../../presentation/readable-ink';
 
 /** The first letters of a person's two names, upper-cased; "?" without either. */
 export function personInitials(person: Pick<DmUser, 'firstName' | 'lastName'>): string {
