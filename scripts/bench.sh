@@ -17,6 +17,7 @@ printf 'host executable: %s bytes (%s stripped)\n' "$(stat -c %s "$host")" \
 node "$root/service/bench/mixed-load.ts" "$root/build/service/cloverhub-service"
 node "$root/service/bench/health-during-logins.ts" "$root/build/service/cloverhub-service"
 dbus-run-session -- node "$root/host/bench/command-roundtrip.ts" 2> >(grep -v '^dbus-daemon\[' >&2)
+dbus-run-session -- node "$root/host/bench/shell-signin.ts" 2> >(grep -v '^dbus-daemon\[' >&2)
 node "$root/service/bench/hub-fanout.ts" "$root/build/service/cloverhub-service" 500 20
 node "$root/service/bench/hub-slow-readers.ts" "$root/build/service/cloverhub-service"
 node "$root/service/bench/chat-latency.ts" "$root/build/service/cloverhub-service" 1000
