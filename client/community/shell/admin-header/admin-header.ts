@@ -10,7 +10,7 @@ export const COPIED_NOTICE_MS = 2000;
 @Component({
   selector: 'app-admin-header',
   templateUrl: './admin-header.html',
-  styleUrls: ['./admin-header.css', '../main-page/visually-hidden.css'],
+  styleUrl: './admin-header.css',
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class AdminHeader {

@@ -32,7 +32,7 @@ interface RailRow {
   selector: 'app-community-rail',
   imports: [CommunityTile],
   templateUrl: './community-rail.html',
-  styleUrls: ['./community-rail.css', '../main-page/visually-hidden.css'],
+  styleUrl: './community-rail.css',
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class CommunityRail {

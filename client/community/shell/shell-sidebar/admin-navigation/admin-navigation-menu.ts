@@ -10,7 +10,7 @@ import { ADMIN_INBOX_ROUTE, adminSections } from './admin-navigation';
   selector: 'app-admin-navigation-menu',
   imports: [RouterLink],
   templateUrl: './admin-navigation-menu.html',
-  styleUrls: ['../sidebar-list.css', '../../main-page/visually-hidden.css'],
+  styleUrls: ['../sidebar-list.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class AdminNavigationMenu {

@@ -11,7 +11,7 @@ import { communityPath, contentLink, pickListLink, supportInbox } from './channe
   selector: 'app-channel-list',
   imports: [NgTemplateOutlet, RouterLink],
   templateUrl: './channel-list.html',
-  styleUrls: ['../sidebar-list.css', './channel-list.css', '../../main-page/visually-hidden.css'],
+  styleUrls: ['../sidebar-list.css', './channel-list.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class ChannelList {
