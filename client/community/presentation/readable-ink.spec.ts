@@ -10,7 +10,9 @@ describe('readableInk', () => {
     ['#000', '#ffffff'],
     ['#757575', '#ffffff'],
     ['#777777', '#000000'],
-    ['linear-gradient(135deg, #ffffff, #eeeeee)', '#ffffff'],
+    ['linear-gradient(135deg, #43e97b, #38f9d7)', '#000000'],
+    ['linear-gradient(135deg, #764ba2, #667eea)', '#ffffff'],
+    ['teal', '#ffffff'],
     ['', '#ffffff'],
     [null, '#ffffff'],
   ])('writes on %j in %s', (background, ink) => {

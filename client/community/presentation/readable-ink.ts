@@ -7,12 +7,12 @@ function channel(value: number): number {
 }
 
 /**
- * The text colour that reads on a background users and owners choose: white, or near-black on
- * light colours. A gradient or anything else that is not "#rgb"/"#rrggbb" gets white, as its
- * shadowed initials are drawn for.
+ * The text colour that reads on a background users and owners choose: white, or black on light
+ * colours. A gradient is judged by its first colour, where initials start; anything without a
+ * "#rgb"/"#rrggbb" colour gets white.
  */
 export function readableInk(background: string | null | undefined): string {
-  const hex = /^#([0-9a-f]{3}|[0-9a-f]{6})$/i.exec(background?.trim() ?? '')?.[1];
+  const hex = /#([0-9a-f]{6}|[0-9a-f]{3})\b/i.exec(background ?? '')?.[1];
   if (!hex) return LIGHT_INK;
   const full = hex.length === 3 ? [...hex].map((c) => c + c).join('') : hex;
   const [r, g, b] = [0, 2, 4].map((at) => channel(parseInt(full.slice(at, at + 2), 16)));

@@ -5,6 +5,7 @@ import { ApiService } from '../../api/api-service';
 import { AuthService } from '../../foundation/session/auth-service';
 import { ThemeService } from '../../foundation/theme/theme-service';
 import { DropDown } from '../../realtime/notifications/notification-bell/drop-down';
+import { readableInk } from '../presentation/readable-ink';
 import { displayNameOf } from './display-name';
 
 /** The menu's fixed links, after "My Profile" whose address depends on the user. */
@@ -33,6 +34,7 @@ export class UserMenu {
   protected readonly user = this.auth.user;
   protected readonly initials = this.auth.userInitials;
   protected readonly color = this.auth.userProfileColor;
+  protected readonly ink = computed(() => readableInk(this.color()));
   protected readonly name = computed(() => {
     const user = this.user();
     return user ? displayNameOf(user) : '';
