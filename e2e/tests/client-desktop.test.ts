@@ -65,7 +65,11 @@ describe('sign-in inside the desktop host', () => {
     assert.equal((await driver.findElements(By.css('app-window-controls button'))).length, 0);
     // Inside the shell the top bar carries them instead.
     const barButtons = await driver.findElements(By.css('app-top-navbar app-window-buttons button'));
-    assert.deepEqual(await Promise.all(barButtons.map((b) => b.getAttribute('title'))), ['Minimize', 'Maximize', 'Close']);
+    assert.deepEqual(await Promise.all(barButtons.map((b) => b.getAttribute('title'))), [
+      'Minimize',
+      'Maximize',
+      'Close',
+    ]);
 
     await driver.navigate().refresh();
     await driver.wait(until.elementLocated(By.css('[data-page="app"]')), WAIT_MS);

@@ -1,4 +1,12 @@
-import { accentTint, badgeText, communityInitials, fallbackGradient, memberFigure, nameColor, plainMemberFigure } from './community-look';
+import {
+  accentTint,
+  badgeText,
+  communityInitials,
+  fallbackGradient,
+  memberFigure,
+  nameColor,
+  plainMemberFigure,
+} from './community-look';
 
 describe('community look', () => {
   it.each([

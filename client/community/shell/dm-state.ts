@@ -82,7 +82,8 @@ export class DmState {
     this.messages.set([]);
     this.api.getDmMessages(conversation.id, undefined, DM_PAGE_SIZE).subscribe({
       next: (answer) => {
-        if (this.selectedConversation()?.id === conversation.id && answer.success) this.messages.set(answer.messages ?? []);
+        if (this.selectedConversation()?.id === conversation.id && answer.success)
+          this.messages.set(answer.messages ?? []);
       },
       error: (error: unknown) => console.error('loadDmMessages error:', error),
     });
@@ -104,7 +105,9 @@ export class DmState {
       const at = list.findIndex((m) => m.id === message.id);
       if (at >= 0) {
         this.messages.set(
-          message.isDeleted ? list.filter((_, i) => i !== at) : list.map((m, i) => (i === at ? { ...m, ...message } : m)),
+          message.isDeleted
+            ? list.filter((_, i) => i !== at)
+            : list.map((m, i) => (i === at ? { ...m, ...message } : m)),
         );
       } else if (!message.isDeleted) {
         this.messages.set([...list.filter((m) => !m.id.startsWith('__optimistic_')), message]);

@@ -49,11 +49,19 @@ describe('opening a notification', () => {
     await vi.advanceTimersByTimeAsync(NEXT_LOOK_MS);
     expect(h.shell.rooms.selectedRoom()?.id).toBe(ROOM);
     expect(h.shell.contentView()).toBe('room');
-    expect(h.backend.match((r) => r.method === 'PATCH' && r.url.endsWith(`/notifications/${gid(10)}/read`)).length).toBe(1);
+    expect(
+      h.backend.match((r) => r.method === 'PATCH' && r.url.endsWith(`/notifications/${gid(10)}/read`)).length,
+    ).toBe(1);
   });
 
   it('ignores a room entry of a community the user is not in', () => {
-    routing.open({ id: 'chat_r', type: 'chat', title: '#x', isUnread: true, data: { communityId: gid(77), roomId: ROOM } });
+    routing.open({
+      id: 'chat_r',
+      type: 'chat',
+      title: '#x',
+      isUnread: true,
+      data: { communityId: gid(77), roomId: ROOM },
+    });
     expect(h.shell.selectedCommunity().id).toBe(HERE);
   });
 
@@ -69,7 +77,13 @@ describe('opening a notification', () => {
     for (const req of h.backend.match((r) => r.url.endsWith('/dm/conversations'))) {
       req.flush({
         success: true,
-        conversations: [{ id: CONVERSATION, conversationId: CONVERSATION, otherUser: { userId: gid(5), firstName: 'Grace', lastName: 'Hopper' } }],
+        conversations: [
+          {
+            id: CONVERSATION,
+            conversationId: CONVERSATION,
+            otherUser: { userId: gid(5), firstName: 'Grace', lastName: 'Hopper' },
+          },
+        ],
       });
     }
     await vi.advanceTimersByTimeAsync(NEXT_LOOK_MS);

@@ -65,7 +65,10 @@ export class NotificationRouting {
       const entry = this.shell.communities().find((c) => c.id === communityId && !c.isHome);
       if (!entry) return;
       this.shell.selectCommunity(entry);
-      this.lookFor(() => this.shell.rooms.findRoom(roomId), (room) => this.showRoom(room, messageId));
+      this.lookFor(
+        () => this.shell.rooms.findRoom(roomId),
+        (room) => this.showRoom(room, messageId),
+      );
       return;
     }
     const room = this.shell.rooms.findRoom(roomId);

@@ -41,10 +41,15 @@ describe('shell entries', () => {
     [{ courses: [{ id: 'k', isFree: true }], courseCount: 1 }, ['Courses 1 courses k']],
     [{ courses: [{ id: 'k', isFree: false }], courseCount: 1 }, ['Courses 1 courses -']],
     [{ fileFolders: [{}], fileFolderCount: 2, events: [{}], eventCount: 4 }, ['Files 2 files', 'Events 4 events']],
-    [{ photoAlbumCount: 1, videoCategoryCount: 2, podcastCategoryCount: 3 }, ['Photo Albums 1 albums', 'Videos 2 videos', 'Podcasts 3 podcasts']],
+    [
+      { photoAlbumCount: 1, videoCategoryCount: 2, podcastCategoryCount: 3 },
+      ['Photo Albums 1 albums', 'Videos 2 videos', 'Podcasts 3 podcasts'],
+    ],
     [{ digitalProductCount: 1, shopContentItems: [{}, {}] }, ['Shop 3 shop']],
   ])('content entries of %j', (fields, expected) => {
-    const shown = contentEntries(home(fields)).map((e) => `${e.label} ${e.count} ${e.tab}${e.label === 'Courses' ? ` ${e.courseId ?? '-'}` : ''}`);
+    const shown = contentEntries(home(fields)).map(
+      (e) => `${e.label} ${e.count} ${e.tab}${e.label === 'Courses' ? ` ${e.courseId ?? '-'}` : ''}`,
+    );
     expect(shown).toEqual(expected);
   });
 

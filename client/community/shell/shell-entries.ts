@@ -136,7 +136,8 @@ export function contentEntries(home: CommunityHome | null): ContentEntry[] {
   if (list(home, 'fileFolders').length > 0) {
     entries.push({ label: 'Files', count: count(home, 'fileFolderCount'), tab: 'files' });
   }
-  if (list(home, 'events').length > 0) entries.push({ label: 'Events', count: count(home, 'eventCount'), tab: 'events' });
+  if (list(home, 'events').length > 0)
+    entries.push({ label: 'Events', count: count(home, 'eventCount'), tab: 'events' });
   const albums = count(home, 'photoAlbumCount');
   if (albums > 0) entries.push({ label: 'Photo Albums', count: albums, tab: 'albums' });
   const videos = count(home, 'videoCategoryCount');

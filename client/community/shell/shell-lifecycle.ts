@@ -66,7 +66,9 @@ export class ShellLifecycle {
     void this.shell.dm.loadDmConversations();
     this.subscriptions.add(this.notifications.notificationClicked$.subscribe((entry) => this.routing.open(entry)));
     this.subscriptions.add(this.notifications.navLinkClicked$.subscribe(() => this.shell.mobileSidebarOpen.set(false)));
-    this.subscriptions.add(this.route.queryParamMap.subscribe((params) => this.startConversationFrom(params.get('dmUserId'))));
+    this.subscriptions.add(
+      this.route.queryParamMap.subscribe((params) => this.startConversationFrom(params.get('dmUserId'))),
+    );
     this.watchVisibility();
     this.showUnreadCount();
     this.destroyRef.onDestroy(() => this.tearDown());

@@ -70,11 +70,15 @@ describe('ShellState', () => {
     h.shell.selectCommunity(a);
     h.shell.selectCommunity(b);
     await h.settle();
-    h.backend.expectOne((r) => r.url.endsWith(`/community/${A}/home`)).flush({ success: true, community: { id: A, name: 'A' } });
+    h.backend
+      .expectOne((r) => r.url.endsWith(`/community/${A}/home`))
+      .flush({ success: true, community: { id: A, name: 'A' } });
     h.backend.expectOne((r) => r.url.endsWith(`/community/${A}/chatrooms/sidebar`)).flush(roomsAnswer(gid(11)));
     expect(h.shell.communityHomeData()).toBeNull();
     expect(h.shell.rooms.allRooms()).toEqual([]);
-    h.backend.expectOne((r) => r.url.endsWith(`/community/${B}/home`)).flush({ success: true, community: { id: B, name: 'B' } });
+    h.backend
+      .expectOne((r) => r.url.endsWith(`/community/${B}/home`))
+      .flush({ success: true, community: { id: B, name: 'B' } });
     h.backend.expectOne((r) => r.url.endsWith(`/community/${B}/chatrooms/sidebar`)).flush(roomsAnswer(gid(12)));
     expect(h.shell.communityHomeData()?.id).toBe(B);
     expect(h.shell.rooms.allRooms().map((r) => r.id)).toEqual([gid(12)]);
@@ -89,6 +93,18 @@ describe('ShellState', () => {
     expect(h.shell.dmMode()).toBe(true);
     await h.go('/app/notifications');
     expect(h.shell.dmMode()).toBe(false);
+  });
+
+  it('starts the rooms of a community address before the community list answers, and only once', async () => {
+    h.shell.fetchMyCommunities();
+    await h.go(`/app/community/${A}`);
+    h.expect(`/community/${A}/chatrooms/sidebar`).flush(roomsAnswer(FIRST));
+    h.expect(`/community/${A}/home`).flush({ success: true, community: { id: A, name: 'A' } });
+    communities(community(A));
+    await h.settle();
+    expect(h.shell.selectedCommunity().id).toBe(A);
+    expect(h.backend.match((r) => r.url.endsWith(`/community/${A}/chatrooms/sidebar`))).toEqual([]);
+    expect(h.shell.communityHomeData()?.id).toBe(A);
   });
 
   it('keeps a room the user opened when the automatic first room would follow', async () => {

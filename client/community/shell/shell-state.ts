@@ -102,6 +102,8 @@ export class ShellState {
   private previousUrl = '';
   /** Set while the navigation that entering direct messages starts is under way. */
   private dmNavigation = false;
+  /** The user's communities have been fetched at least once. */
+  private communitiesLoaded = false;
 
   /** Applies a completed navigation to the modes. */
   onNavigationEnd(url: string): void {
@@ -134,11 +136,12 @@ export class ShellState {
       next: (answer) => {
         if (!answer.success) return;
         const list = answer.communities ?? [];
+        this.communitiesLoaded = true;
         this.ownedCommunities.set(list);
         this.chooseAdminCommunity(selectNewestAdmin);
         this.communities.set([HOME_ENTRY, ...list.map(toEntry)]);
         const communityId = communityIdOf(this.router.url);
-        if (communityId && list.some((c) => c.id === communityId)) this.showCommunityOf(communityId, true);
+        if (communityId && list.some((c) => c.id === communityId)) this.showCommunityOf(communityId);
       },
       error: () => undefined,
     });
@@ -309,24 +312,36 @@ export class ShellState {
     this.inboxAdminUnreadCount.set(0);
     this.api.getInboxUnreadCount(community.id).subscribe({
       next: (answer) => {
-        if (answer.success && this.joinedAdminGroup === community.id) this.inboxAdminUnreadCount.set(answer.unreadCount ?? 0);
+        if (answer.success && this.joinedAdminGroup === community.id)
+          this.inboxAdminUnreadCount.set(answer.unreadCount ?? 0);
       },
       error: () => undefined,
     });
   }
 
   /** Shows the community an address names, loading what it lacks. */
-  private showCommunityOf(communityId: string, reload = false): void {
+  private showCommunityOf(communityId: string): void {
     const entry = this.communities().find((c) => c.id === communityId && !c.isHome);
-    if (!entry) return;
+    if (!entry) {
+      // Before the user's communities are known, an address that names one (a deep link, a
+      // reload) starts its rooms and home at once instead of a round trip later; the service
+      // refuses them for a community the user does not belong to.
+      if (!this.communitiesLoaded) this.loadCommunityData(communityId);
+      return;
+    }
     const previous = this.selectedCommunity();
     if (!previous.isHome && previous.id !== entry.id) {
       void this.chat.leaveCommunity(previous.id);
       this.rooms.reset();
     }
     this.selectedCommunity.set(entry);
-    if (reload || this.rooms.currentCommunityId !== communityId) this.rooms.loadChatRooms(communityId);
-    if (reload || this.homeFor !== communityId) this.loadCommunityHome(communityId);
+    this.loadCommunityData(communityId);
+  }
+
+  /** Loads a community's rooms and home unless they are loaded or loading already. */
+  private loadCommunityData(communityId: string): void {
+    if (this.rooms.currentCommunityId !== communityId) this.rooms.loadChatRooms(communityId);
+    if (this.homeFor !== communityId) this.loadCommunityHome(communityId);
   }
 
   private loadCommunityHome(communityId: string): void {

@@ -40,7 +40,9 @@ export class NotificationService {
 
   /** Clears the unread flag of one entry. */
   markAsRead(id: string): void {
-    this.entries.update((list) => list.map((entry) => (entry.id === id && entry.isUnread ? { ...entry, isUnread: false } : entry)));
+    this.entries.update((list) =>
+      list.map((entry) => (entry.id === id && entry.isUnread ? { ...entry, isUnread: false } : entry)),
+    );
   }
 
   /** Clears the unread flag of every entry. */
