@@ -6,9 +6,8 @@ import {
   provideBrowserGlobalErrorListeners,
 } from '@angular/core';
 import { provideHttpClient, withInterceptors, withXhr } from '@angular/common/http';
-import { provideRouter, withComponentInputBinding, withPreloading } from '@angular/router';
+import { provideRouter, withComponentInputBinding } from '@angular/router';
 import { appRoutes } from './app-routes';
-import { ShellPreloading } from './navigation/shell-preloading';
 import { authInterceptor } from './http/auth-interceptor';
 import { provideApi } from './http/provide-api';
 import { ErrorReportingHandler } from './error-reporting/error-reporting-handler';
@@ -20,7 +19,7 @@ import { provideServiceWorkerRegistration } from './app-root/service-worker-regi
 export const appConfig: ApplicationConfig = {
   providers: [
     provideBrowserGlobalErrorListeners(),
-    provideRouter(appRoutes, withComponentInputBinding(), withPreloading(ShellPreloading)),
+    provideRouter(appRoutes, withComponentInputBinding()),
     // XMLHttpRequest, unlike fetch, reports upload progress, which the chat and podcast uploads show.
     provideHttpClient(withXhr(), withInterceptors([authInterceptor])),
     provideApi(),

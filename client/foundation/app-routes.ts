@@ -173,7 +173,6 @@ export const appRoutes: Routes = [
     path: 'app',
     canActivate: [authGuard],
     children: appChildren,
-    data: { preloadFromSignIn: true },
     loadComponent: () => import('../community/shell/main-page/main-page').then((m) => m.MainPage),
   },
   {
