@@ -145,6 +145,31 @@ export class RoomListState {
     if (this.communityId) this.markRead(this.communityId, message.chatRoomId, message.createdAt);
   }
 
+  /**
+   * Fetches the open room's newest page and merges it by id: messages sent while the hub was
+   * away arrive nowhere else, since polling stops once the hub is back.
+   */
+  refreshNewest(): void {
+    const room = this.selectedRoom();
+    const communityId = this.communityId;
+    if (!room || !communityId) return;
+    this.api.getChatMessages(communityId, room.id, undefined, ROOM_PAGE_SIZE).subscribe({
+      next: (answer) => {
+        if (this.selectedRoom()?.id !== room.id || !answer.success) return;
+        const known = new Map(this.messages().map((m) => [m.id, m]));
+        const fresh = answer.messages ?? [];
+        const updated = this.messages().map((m) => fresh.find((f) => f.id === m.id) ?? m);
+        const missing = fresh.filter((m) => !known.has(m.id));
+        this.messages.set(
+          missing.length === 0
+            ? updated
+            : [...updated, ...missing].sort((a, b) => Date.parse(a.createdAt) - Date.parse(b.createdAt)),
+        );
+      },
+      error: () => undefined,
+    });
+  }
+
   /** Shows or hides a group's rooms. */
   toggleGroup(groupId: string): void {
     this.collapsedGroupIds.update((set) => {

@@ -70,6 +70,7 @@ export class ShellLifecycle {
       this.route.queryParamMap.subscribe((params) => this.startConversationFrom(params.get('dmUserId'))),
     );
     this.watchVisibility();
+    this.catchUpAfterReconnect();
     this.showUnreadCount();
     this.destroyRef.onDestroy(() => this.tearDown());
   }
@@ -135,6 +136,19 @@ export class ShellLifecycle {
     const onChange = () => (this.document.hidden ? this.shell.rooms.pause() : this.shell.rooms.resume());
     this.document.addEventListener('visibilitychange', onChange);
     this.destroyRef.onDestroy(() => this.document.removeEventListener('visibilitychange', onChange));
+  }
+
+  /** After the hub comes back, the open room fetches what was said while it was away. */
+  private catchUpAfterReconnect(): void {
+    let wasConnected = false;
+    let dropped = false;
+    const watcher = effect(() => {
+      const connected = this.chat.isConnected();
+      if (connected && dropped) this.shell.rooms.refreshNewest();
+      dropped = wasConnected && !connected ? true : connected ? false : dropped;
+      wasConnected = connected;
+    });
+    this.destroyRef.onDestroy(() => watcher.destroy());
   }
 
   /** The window title and the tray item say how much is unread. */
