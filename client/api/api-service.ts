@@ -1,6 +1,7 @@
 import { Injectable } from '@angular/core';
 import { Observable, map, tap } from 'rxjs';
 import { AccountEndpoints } from './account-endpoints';
+import { BillingPlanEndpoints } from './billing-plan-endpoints';
 import { ChatRoomEndpoints } from './chat-room-endpoints';
 import { DirectMessageEndpoints } from './direct-message-endpoints';
 import { EndpointFamily } from './endpoint-family';
@@ -47,11 +48,11 @@ import {
 
 /**
  * One method per REST endpoint of the service; it keeps no state and caches nothing. The
- * messaging, notification and account endpoints come from their own family files.
+ * messaging, notification, account and billing plan endpoints come from their own family files.
  */
 @Injectable({ providedIn: 'root' })
-export class ApiService extends AccountEndpoints(
-  NotificationEndpoints(InboxEndpoints(DirectMessageEndpoints(ChatRoomEndpoints(EndpointFamily)))),
+export class ApiService extends BillingPlanEndpoints(
+  AccountEndpoints(NotificationEndpoints(InboxEndpoints(DirectMessageEndpoints(ChatRoomEndpoints(EndpointFamily))))),
 ) {
   // Sign-in and account recovery
 
