@@ -3,6 +3,7 @@
 #include "account/user_store.hpp"
 #include "community/community_store.hpp"
 #include "demo_conversations.hpp"
+#include "demo_plans.hpp"
 
 #include "service_context.hpp"
 
@@ -60,6 +61,7 @@ void seed_demo_world(service_context& context)
 {
     auto any_user = context.db().prepare("SELECT 1 FROM users LIMIT 1");
     if (any_user.step()) {
+        seed_demo_plans(context);
         seed_demo_conversations(context);
         return;
     }
@@ -102,6 +104,7 @@ void seed_demo_world(service_context& context)
     }
     const auto first = store::community_store{context.db()}.find("analytical-engines");
     store::community_store{context.db()}.set_role(first->id, ids[2], store::community_role::paid_member, now);
+    seed_demo_plans(context);
     seed_demo_conversations(context);
     work.commit();
 }

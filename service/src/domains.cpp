@@ -1,6 +1,7 @@
 #include "domains.hpp"
 
 #include "account/routes.hpp"
+#include "commerce/routes.hpp"
 #include "community/routes.hpp"
 #include "messaging/routes.hpp"
 #include "uploads/routes.hpp"
@@ -21,9 +22,8 @@ struct domain {
 
 // Every domain lives in a folder of its own; a new one adds its folder and a line here.
 constexpr std::array domains{
-    domain{"account", account::register_routes},
-    domain{"community", community::register_routes},
-    domain{"messaging", messaging::register_routes},
+    domain{"account", account::register_routes},     domain{"commerce", commerce::register_routes},
+    domain{"community", community::register_routes}, domain{"messaging", messaging::register_routes},
     domain{"uploads", uploads::register_routes},
 };
 

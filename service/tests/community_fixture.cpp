@@ -1,5 +1,6 @@
 #include "community_fixture.hpp"
 
+#include "commerce/billing_plan_store.hpp"
 #include "community/community_store.hpp"
 
 namespace cloverhub::testing {
@@ -38,6 +39,12 @@ void community_server::SetUp()
                   200u);
     }
     store::community_store{context_->db()}.set_role(community_, paid_.id, store::community_role::paid_member, 0);
+    store::billing_plan_record gold;
+    gold.id = "plan-gold";
+    gold.community_id = community_;
+    gold.name = "Gold";
+    gold.price_monthly_cents = 1500;
+    store::billing_plan_store{context_->db()}.create(gold, 0);
     events_ = std::make_shared<event_recorder>();
     context_->attach_events(events_);
 }

@@ -8,8 +8,9 @@
 
 namespace cloverhub::testing {
 
-/// A community owned by `owner_` with a free member `member_` and a paid member `paid_`, and
-/// `outsider_`, who belongs nowhere; every event the handlers announce is recorded.
+/// A community owned by `owner_` with a free member `member_`, a paid member `paid_` and one paid
+/// plan, "plan-gold", and `outsider_`, who belongs nowhere; every event the handlers announce is
+/// recorded.
 class community_server : public api_server {
 protected:
     /// A signed-in account: its access token and user id.

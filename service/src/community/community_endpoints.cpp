@@ -1,4 +1,5 @@
 #include "account/account_rules.hpp"
+#include "commerce/billing_plan_views.hpp"
 #include "common/api_error.hpp"
 #include "common/authentication.hpp"
 #include "common/json_input.hpp"
@@ -144,11 +145,11 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
     home["welcomePage"] = nullptr;
     home["hasSeenWelcomePage"] = false;
     home["affiliateEnabled"] = false;
-    for (const auto* list :
-         {"posts", "courses", "fileFolders", "chatRooms", "events", "plans", "photoAlbums", "videoCategories",
-          "podcastCategories", "digitalProducts", "shopContentItems", "stockPickLists"}) {
+    for (const auto* list : {"posts", "courses", "fileFolders", "chatRooms", "events", "photoAlbums", "videoCategories",
+                             "podcastCategories", "digitalProducts", "shopContentItems", "stockPickLists"}) {
         home[list] = nlohmann::json::array();
     }
+    home["plans"] = billing_plans_json(context.db(), community.id, true);
     for (const auto* count : {"courseCount", "fileFolderCount", "eventCount", "photoAlbumCount", "videoCategoryCount",
                               "podcastCategoryCount", "digitalProductCount", "stockPickListCount"}) {
         home[count] = 0;

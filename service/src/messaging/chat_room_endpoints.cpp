@@ -1,3 +1,4 @@
+#include "commerce/billing_plan_store.hpp"
 #include "common/api_error.hpp"
 #include "common/json_input.hpp"
 #include "common/request_info.hpp"
@@ -77,7 +78,12 @@ store::chat_room_fields read_room_body(service_context& context, const route_con
             if (!plan.is_string() || plan.get_ref<const std::string&>().empty()) {
                 throw api_error{400, "The field 'planIds' must be a list of plan ids."};
             }
-            fields.plan_ids.push_back(plan.get<std::string>());
+            const auto& id = plan.get_ref<const std::string&>();
+            const auto known = store::billing_plan_store{context.db()}.find(id);
+            if (!known || known->community_id != community_id) {
+                throw api_error{400, "Unknown plan: " + id};
+            }
+            fields.plan_ids.push_back(id);
         }
     } else {
         fields.plan_ids = current.plan_ids;

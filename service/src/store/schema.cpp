@@ -26,7 +26,7 @@ struct schema_step {
 
 // Time stamps are milliseconds since 1970 in UTC. Never edit a step that has
 // shipped: add a new one at the end instead.
-constexpr std::array<schema_step, 3> steps{{
+constexpr std::array<schema_step, 4> steps{{
     {R"(
     CREATE TABLE users (
         id TEXT PRIMARY KEY,
@@ -270,6 +270,25 @@ constexpr std::array<schema_step, 3> steps{{
     CREATE INDEX uploads_by_owner ON uploads(owner_id);
     )",
      convert_joined_image_lists},
+    // The plans a community offers. Prices are whole cents; features a JSON list of strings.
+    {R"(
+    CREATE TABLE billing_plans (
+        id TEXT PRIMARY KEY,
+        community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+        name TEXT NOT NULL,
+        description TEXT NOT NULL DEFAULT '',
+        is_free INTEGER NOT NULL DEFAULT 0,
+        price_monthly_cents INTEGER NOT NULL DEFAULT 0,
+        price_yearly_cents INTEGER,
+        features TEXT NOT NULL DEFAULT '[]',
+        badge_label TEXT,
+        trial_days INTEGER NOT NULL DEFAULT 0,
+        is_active INTEGER NOT NULL DEFAULT 1,
+        sort_order INTEGER NOT NULL DEFAULT 0,
+        created_at INTEGER NOT NULL
+    );
+    CREATE INDEX billing_plans_by_community ON billing_plans(community_id, sort_order);
+    )"},
 }};
 
 #undef CLOVERHUB_SOCIAL_COLUMNS
