@@ -10,7 +10,7 @@ import { MessageMention } from '../../../api/records/chat';
 export type MessageToken =
   /** Plain text. */
   | { readonly kind: 'text'; readonly text: string }
-  /** An http, https or mailto address; `href` is what the link opens. */
+  /** An http, https or mailto address; `href` is what the link opens, always through the host bridge's browser opener. */
   | { readonly kind: 'link'; readonly text: string; readonly href: string }
   /** "@" and a name; `userId` is set when the message's mentions name that person. */
   | { readonly kind: 'mention'; readonly text: string; readonly userId: string | null };

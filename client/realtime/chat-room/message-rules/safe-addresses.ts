@@ -8,8 +8,8 @@ import { settings } from '../../../foundation/settings/settings';
  * else is drawn as the file's name without a link, or not drawn at all.
  *
  * Links found in message text (any http, https or mailto address) stay links, but the view must
- * open them through the host bridge's browser opener, never in the client's own window: a page
- * loaded there would run with the signed-in client's rights.
+ * open them through the host bridge's browser opener (`DesktopBridgeService.openUrl`), never in
+ * the client's own window: a page loaded there would run with the signed-in client's rights.
  */
 
 // The service serves its stored files from its own origin, beside the API.
