@@ -74,7 +74,10 @@ const appChildren: Routes = [
           plain('membership', 'Membership'),
           plain('members', 'Members'),
           plain('payments', 'Payments'),
-          plain('chat-rooms', 'Chat Rooms'),
+          {
+            path: 'chat-rooms',
+            loadComponent: () => import('../realtime/chat-room-admin/chat-rooms-page').then((m) => m.ChatRoomsPage),
+          },
           plain('files', 'Files'),
           plain('courses', 'Courses'),
           plain('courses/new', 'New Course'),
