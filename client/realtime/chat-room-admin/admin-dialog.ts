@@ -1,4 +1,14 @@
-import { ChangeDetectionStrategy, Component, inject, input, output } from '@angular/core';
+import {
+  ChangeDetectionStrategy,
+  Component,
+  DestroyRef,
+  ElementRef,
+  afterNextRender,
+  inject,
+  input,
+  output,
+} from '@angular/core';
+import { DOCUMENT } from '@angular/common';
 import { CdkTrapFocus, _IdGenerator } from '@angular/cdk/a11y';
 
 /**
@@ -16,7 +26,6 @@ import { CdkTrapFocus, _IdGenerator } from '@angular/cdk/a11y';
         aria-modal="true"
         [attr.aria-labelledby]="titleId"
         cdkTrapFocus
-        [cdkTrapFocusAutoCapture]="true"
         (keydown.escape)="closed.emit()"
       >
         <h2 class="title" [id]="titleId">{{ heading() }}</h2>
@@ -56,4 +65,14 @@ export class AdminDialog {
   readonly closed = output();
 
   protected readonly titleId = inject(_IdGenerator).getId('dialog-title-');
+
+  constructor() {
+    // Focus is moved here rather than by the trap's own capture, which skips fields it cannot
+    // measure; the first field is where every dialog of this page starts.
+    const document = inject(DOCUMENT);
+    const opener = document.activeElement as HTMLElement | null;
+    const host = inject<ElementRef<HTMLElement>>(ElementRef).nativeElement;
+    afterNextRender(() => host.querySelector<HTMLElement>('input, textarea, select, button')?.focus());
+    inject(DestroyRef).onDestroy(() => opener?.focus());
+  }
 }

@@ -176,16 +176,201 @@ describe('ChatRoomsPage', () => {
 
   it('moves a room across list edges by keyboard, keeping focus on its button', async () => {
     const page = await loaded();
-    const up = () => page.row(ID.alpha).querySelector<HTMLButtonElement>('.move')!;
+    const down = () => page.row(ID.general).querySelectorAll<HTMLButtonElement>('.move')[1];
     expect(page.row(ID.lounge).querySelector<HTMLButtonElement>('.move')!.disabled).toBe(true);
-    up().click();
+    down().focus();
+    down().click();
     await page.settle();
-    expect(page.texts('#ungrouped .room-name')).toEqual(['lounge', 'general', 'alpha']);
-    expect(document.activeElement).toBe(up());
+    expect(page.texts(`#group-${ID.g1} .room-name`)).toEqual(['general', 'alpha']);
+    expect(document.activeElement).toBe(down());
     expect(page.expect(roomsUrl(C, '/reorder'), 'PUT').request.body.items).toEqual([
       { id: ID.lounge, sortOrder: 0 },
-      { id: ID.general, sortOrder: 1 },
-      { id: ID.alpha, sortOrder: 2 },
+      { id: ID.general, groupId: ID.g1, sortOrder: 0 },
+      { id: ID.alpha, groupId: ID.g1, sortOrder: 1 },
     ]);
+  });
+});
+
+describe('ChatRoomsPage actions', () => {
+  afterEach(() => vi.useRealTimers());
+
+  it('deletes only after confirmation, one row at a time, and reloads', async () => {
+    const page = await loaded();
+    await page.click('Delete', page.row(ID.general));
+    expect(page.texts('.row-actions button', page.row(ID.general)).slice(-2)).toEqual(['Confirm Delete', 'Cancel']);
+    await page.click('Delete Group');
+    expect(page.texts('.confirm')).toEqual(['Confirm Delete']);
+    expect(page.texts('.confirm', page.root.querySelector('.group')!)).toEqual(['Confirm Delete']);
+    await page.click('Cancel', page.root.querySelector('.group')!);
+    expect(page.texts('.confirm')).toEqual([]);
+    page.backend.expectNone({ method: 'DELETE' });
+
+    await page.click('Delete', page.row(ID.lounge));
+    await page.click('Confirm Delete');
+    await page.answer(page.expect(roomsUrl(C, `/${ID.lounge}`), 'DELETE'), { success: true });
+    expect(page.texts('.confirm')).toEqual([]);
+    page.expect(roomsUrl(C));
+  });
+
+  type Case = [
+    string,
+    (page: ChatRoomsHarness) => Promise<void>,
+    string,
+    string,
+    object | null,
+    object,
+    number,
+    string,
+  ];
+  const group = (page: ChatRoomsHarness) => page.root.querySelector('.group')!;
+  const nameGroup = async (page: ChatRoomsHarness, name: string) => {
+    await page.type('input[name="groupName"]', name);
+    await page.submit();
+  };
+  it.each<Case>([
+    [
+      'creating a group fails',
+      async (page) => {
+        await page.click('+ New Group');
+        await nameGroup(page, ' Voice ');
+      },
+      'POST',
+      '/groups',
+      { name: 'Voice' },
+      { message: 'ignored' },
+      500,
+      'Failed to create group',
+    ],
+    [
+      'saving a group is refused',
+      async (page) => {
+        await page.click('Edit Group', group(page));
+        await nameGroup(page, 'Work');
+      },
+      'PUT',
+      `/groups/${ID.g1}`,
+      { name: 'Work', isActive: true },
+      { success: false, message: 'Name taken' },
+      200,
+      'Name taken',
+    ],
+    [
+      'switching a group fails',
+      (page) => page.click('Toggle Active', group(page)),
+      'PUT',
+      `/groups/${ID.g1}`,
+      { name: 'Projects', isActive: false },
+      {},
+      500,
+      'Failed to update group',
+    ],
+    [
+      'deleting a room fails with a reason',
+      async (page) => {
+        await page.click('Delete', page.row(ID.general));
+        await page.click('Confirm Delete');
+      },
+      'DELETE',
+      `/${ID.general}`,
+      null,
+      { message: 'Chat room not found.' },
+      404,
+      'Chat room not found.',
+    ],
+    [
+      'deleting a group fails',
+      async (page) => {
+        await page.click('Delete Group', group(page));
+        await page.click('Confirm Delete');
+      },
+      'DELETE',
+      `/groups/${ID.g1}`,
+      null,
+      {},
+      500,
+      'Failed to delete group',
+    ],
+    [
+      'a reorder is refused',
+      async (page) => {
+        page.row(ID.alpha).querySelector<HTMLButtonElement>('.move')!.click();
+        await page.settle();
+      },
+      'PUT',
+      '/reorder',
+      null,
+      { success: false },
+      200,
+      'Failed to reorder chat rooms',
+    ],
+  ])('when %s shows why in the banner', async (_case, act, method, tail, body, answer, status, shown) => {
+    const page = await loaded();
+    await act(page);
+    const request = page.expect(roomsUrl(C, tail), method);
+    if (body) expect(request.request.body).toEqual(body);
+    await page.answer(request, answer, status);
+    expect(page.texts('.banner span')).toEqual([shown]);
+    expect(page.texts('.confirm')).toEqual([]);
+    page.backend.expectNone(roomsUrl(C));
+  });
+
+  it.each([
+    [{ success: false, message: 'Not an administrator' }, 200, 'Not an administrator'],
+    [{ message: 'ignored' }, 500, 'Failed to load chat rooms'],
+  ])('shows a failed load %j until dismissed', async (answer, status, shown) => {
+    const page = await ChatRoomsHarness.open(C);
+    await page.answer(page.expect(roomsUrl(C)), answer, status);
+    expect(page.texts('.banner span')).toEqual([shown]);
+    await page.click('×');
+    expect(page.root.querySelector('.banner')).toBeNull();
+  });
+
+  it('saves a group with Enter and reloads', async () => {
+    const page = await loaded();
+    await page.click('+ New Group');
+    expect(page.texts('[role="dialog"] h2')).toEqual(['Create Group']);
+    await nameGroup(page, 'Voice');
+    await page.answer(page.expect(roomsUrl(C, '/groups'), 'POST'), { success: true });
+    expect(page.root.querySelector('[role="dialog"]')).toBeNull();
+    page.expect(roomsUrl(C));
+  });
+
+  it('copies a room id and says so for two seconds', async () => {
+    const writeText = vi.fn(() => Promise.resolve());
+    Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
+    const page = await loaded();
+    vi.useFakeTimers();
+    const copy = page.row(ID.general).querySelector<HTMLButtonElement>('.copy')!;
+    expect(copy.title).toBe(ID.general);
+    copy.click();
+    await vi.advanceTimersByTimeAsync(0);
+    page.fixture.detectChanges();
+    expect(writeText).toHaveBeenCalledWith(ID.general);
+    expect(copy.textContent!.trim()).toBe('Copied!');
+    expect(page.root.querySelector('[role="dialog"]')).toBeNull();
+
+    await vi.advanceTimersByTimeAsync(1999);
+    page.fixture.detectChanges();
+    expect(copy.textContent!.trim()).toBe('Copied!');
+    await vi.advanceTimersByTimeAsync(1);
+    page.fixture.detectChanges();
+    expect(copy.textContent!.trim()).toBe('ID');
+  });
+
+  it('opens the room form as a labelled modal that takes focus and gives it back on Escape', async () => {
+    const page = await loaded();
+    const opener = page.root.querySelector<HTMLButtonElement>('.toolbar .primary')!;
+    opener.focus();
+    opener.click();
+    await page.settle();
+    const dialog = page.root.querySelector<HTMLElement>('[role="dialog"]')!;
+    expect(dialog.getAttribute('aria-modal')).toBe('true');
+    expect(document.getElementById(dialog.getAttribute('aria-labelledby')!)!.textContent).toBe('Create Chat Room');
+    expect(dialog.contains(document.activeElement)).toBe(true);
+
+    dialog.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+    await page.settle();
+    expect(page.root.querySelector('[role="dialog"]')).toBeNull();
+    expect(document.activeElement).toBe(opener);
   });
 });
