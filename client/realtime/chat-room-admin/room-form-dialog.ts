@@ -1,4 +1,4 @@
-import { ChangeDetectionStrategy, Component, input, output } from '@angular/core';
+import { ChangeDetectionStrategy, Component, computed, input, output } from '@angular/core';
 import { BillingPlan } from '../../api/records/billing-plan';
 import { AccessSelector } from '../../community/access-selector/access-selector';
 import { AdminDialog } from './admin-dialog';
@@ -19,6 +19,24 @@ export class RoomFormDialog {
   readonly plans = input<readonly BillingPlan[]>([]);
   readonly save = output();
   readonly cancel = output();
+
+  protected readonly switches = computed(() => {
+    const form = this.form();
+    return [
+      {
+        id: 'room-active',
+        label: 'Active',
+        hint: 'Inactive channels are hidden from the sidebar',
+        value: form.isActive,
+      },
+      {
+        id: 'room-admin-only',
+        label: 'Admin Only Posting',
+        hint: 'Only admins and owners can post messages. Members can only view.',
+        value: form.isAdminOnly,
+      },
+    ];
+  });
 
   protected submit(event: Event): void {
     event.preventDefault();

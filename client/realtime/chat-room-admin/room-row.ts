@@ -22,16 +22,27 @@ export abstract class RoomRowHost {
   abstract step(room: AdminRoom, listId: string, index: number, direction: -1 | 1): void;
 }
 
+/** Steps of the keyboard's reordering buttons. */
+const STEPS = [
+  { direction: -1, word: 'up', arrow: '↑' },
+  { direction: 1, word: 'down', arrow: '↓' },
+] as const;
+
 /**
- * The cells of one room in the administration list. The draggable list item around it stays in
- * the page's template, where the drag finds its drop list.
+ * One room in the administration list. It is the list item itself, so that the drag placed on it
+ * in the page's template finds its drop list there; clicking the row edits the room.
  */
 @Component({
-  selector: 'app-room-row',
+  selector: 'li[appRoomRow]',
   imports: [CdkDragHandle],
   templateUrl: './room-row.html',
   styleUrls: ['./room-row.css', './buttons.css'],
-  host: { style: 'display: contents' },
+  host: {
+    class: 'room',
+    '[class.inactive]': '!room().isActive',
+    '[attr.data-room]': 'room().id',
+    '(click)': 'rows.roomForm.openEdit(room())',
+  },
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class RoomRow {
@@ -40,4 +51,5 @@ export class RoomRow {
   readonly index = input.required<number>();
 
   protected readonly rows = inject(RoomRowHost);
+  protected readonly steps = STEPS;
 }
