@@ -59,6 +59,12 @@ describe('ChatRoomsPage', () => {
       'Inactive',
     ]);
     expect(page.texts('.empty-group')).toEqual(['No channels in this group. Drag one here or create one.']);
+
+    const collapse = page.root.querySelector<HTMLButtonElement>('.group .collapse')!;
+    collapse.click();
+    await page.settle();
+    expect(collapse.getAttribute('aria-expanded')).toBe('false');
+    expect(page.texts('.room-name')).toEqual(['lounge', 'general']);
   });
 
   it('shows the empty state when the community has neither rooms nor groups', async () => {
@@ -118,6 +124,8 @@ describe('ChatRoomsPage', () => {
     });
     await page.answer(create, { success: true });
     expect(page.root.querySelector('[role="dialog"]')).toBeNull();
+    expect(page.texts('[role="status"]')).toEqual(['Loading chat rooms...']);
+    expect(page.texts('.room-name')).toEqual(['lounge', 'general', 'alpha']);
     page.expect(roomsUrl(C));
   });
 
