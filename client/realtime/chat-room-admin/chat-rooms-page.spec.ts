@@ -191,6 +191,7 @@ describe('ChatRoomsPage', () => {
     await page.settle();
     expect(page.texts(`#group-${ID.g1} .room-name`)).toEqual(['general', 'alpha']);
     expect(document.activeElement).toBe(down());
+    expect(page.texts('.move-notice')).toEqual(['general moved to position 1 in Projects']);
     expect(page.expect(roomsUrl(C, '/reorder'), 'PUT').request.body.items).toEqual([
       { id: ID.lounge, sortOrder: 0 },
       { id: ID.general, groupId: ID.g1, sortOrder: 0 },

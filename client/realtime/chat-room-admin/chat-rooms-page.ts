@@ -74,6 +74,8 @@ export class ChatRoomsPage implements RoomRowHost {
   readonly pendingDelete = signal<PendingDelete | null>(null);
   protected readonly collapsed = signal<ReadonlySet<string>>(new Set());
   readonly copiedId = signal<string | null>(null);
+  /** Said to screen readers after a keyboard move, since the row's new place is not otherwise announced. */
+  protected readonly moveNotice = signal('');
 
   /** The lists as shown, sorted once whenever rooms or groups change rather than on every render. */
   protected readonly lists = computed(() => ({
@@ -208,6 +210,8 @@ export class ChatRoomsPage implements RoomRowHost {
     const to = stepPlace(this.lists(), { listId, index }, direction);
     if (!to) return;
     this.move({ listId, index }, to);
+    const group = this.groups().find((candidate) => groupListId(candidate.id) === to.listId);
+    this.moveNotice.set(`${room.name} moved to position ${to.index + 1} in ${group?.name ?? 'ungrouped channels'}`);
     // Moving the row in the document drops its focus; give it back so that steps can be repeated.
     afterNextRender(
       () => {
