@@ -1,39 +1,26 @@
-import { ChatMessage } from '../../api/records/chat';
+import { TestBed } from '@angular/core/testing';
+import { RoomMessagesState } from '../../realtime/chat-room/room-messages/room-messages-state';
 import { ShellHarness, roomsAnswer } from './testing/shell-harness';
 
 const gid = (n: number) => `00000000-0000-4000-8000-${String(n).padStart(12, '0')}`;
-const [COMMUNITY, ROOM] = [1, 2].map(gid);
+const [COMMUNITY, ROOM, OTHER] = [1, 2, 3].map(gid);
 
-function message(id: string, minute: number, content = id): ChatMessage {
-  return {
-    id,
-    chatRoomId: ROOM,
-    communityId: COMMUNITY,
-    author: { userId: 'u', firstName: 'Grace', lastName: 'Hopper' },
-    content,
-    createdAt: new Date(Date.UTC(2026, 11, 14, 12, minute)).toISOString(),
-  } as ChatMessage;
-}
-
-describe('RoomListState catching up after the hub was away', () => {
-  it('merges the newest page by id: changed messages update, missed ones join in time order', async () => {
+describe('RoomListState opening rooms', () => {
+  it('opens the first room with its last-read time, and closes it when the community goes', async () => {
     const h = new ShellHarness();
-    const rooms = h.shell.rooms;
-    rooms.loadChatRooms(COMMUNITY);
+    const messages = TestBed.inject(RoomMessagesState);
+    h.shell.rooms.loadChatRooms(COMMUNITY);
     await h.settle();
-    h.answerAll('/chatrooms/sidebar', roomsAnswer(ROOM));
+    h.answerAll('/chatrooms/sidebar', roomsAnswer(ROOM, OTHER));
     await h.settle();
-    h.answerAll('/chatrooms/unread-state', { success: true, roomStates: [] });
-    await h.settle();
-    h.answerAll(`/chatrooms/${ROOM}/messages`, { success: true, messages: [message('a', 1), message('b', 2)] });
-    expect(rooms.messages().map((m) => m.id)).toEqual(['a', 'b']);
-
-    rooms.refreshNewest();
-    await h.settle();
-    h.answerAll(`/chatrooms/${ROOM}/messages`, {
+    h.answerAll('/chatrooms/unread-state', {
       success: true,
-      messages: [message('b', 2, 'edited'), message('c', 3), message('d', 4)],
+      roomStates: [{ roomId: ROOM, hasUnread: false, lastReadAt: '2026-03-20T12:00:00Z' }],
     });
-    expect(rooms.messages().map((m) => `${m.id}:${m.content}`)).toEqual(['a:a', 'b:edited', 'c:c', 'd:d']);
+    expect(messages.current()).toEqual({ room: { id: ROOM, name: ROOM }, communityId: COMMUNITY });
+    expect(messages.dividerTime()).toBe('2026-03-20T12:00:00Z');
+    h.shell.rooms.reset();
+    expect(messages.current()).toBeNull();
+    expect(h.chat.calls).toContain(`leaveRoom ${ROOM}`);
   });
 });

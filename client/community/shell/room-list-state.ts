@@ -2,18 +2,18 @@ import { DOCUMENT } from '@angular/common';
 import { HttpErrorResponse } from '@angular/common/http';
 import { Injectable, computed, inject, signal } from '@angular/core';
 import { ApiService } from '../../api/api-service';
-import { ChatMessage, ChatRoom, ChatRoomGroup } from '../../api/records/chat';
+import { ChatRoom, ChatRoomGroup } from '../../api/records/chat';
 import { ChatService } from '../../realtime/chat-service/chat-service';
+import { RoomComposer } from '../../realtime/chat-room/room-messages/room-composer';
+import { RoomMessagesState } from '../../realtime/chat-room/room-messages/room-messages-state';
 import { HubSession } from './hub-session';
 
 /** How often the unread marks are fetched while the hub is down. */
 export const UNREAD_POLL_MS = 30_000;
-/** Messages of a room's first page. */
-export const ROOM_PAGE_SIZE = 50;
 
 /**
  * The rooms of the selected community: their list and groups, unread marks, notification
- * switches and the selected room with its newest messages.
+ * switches and the selected room, whose messages `RoomMessagesState` holds.
  */
 @Injectable()
 export class RoomListState {
@@ -21,6 +21,8 @@ export class RoomListState {
   private readonly chat = inject(ChatService);
   private readonly hub = inject(HubSession);
   private readonly document = inject(DOCUMENT);
+  private readonly roomMessages = inject(RoomMessagesState);
+  private readonly composer = inject(RoomComposer);
 
   /** The community whose rooms are shown; answers for any other are dropped. */
   private communityId: string | null = null;
@@ -37,8 +39,6 @@ export class RoomListState {
   readonly notificationRoomIds = signal<ReadonlySet<string>>(new Set());
   readonly collapsedGroupIds = signal<ReadonlySet<string>>(new Set());
   readonly selectedRoom = signal<ChatRoom | null>(null);
-  readonly messages = signal<readonly ChatMessage[]>([]);
-  readonly messagesLoading = signal(false);
 
   /** Every room, ungrouped first, then group by group. */
   readonly allRooms = computed(() => [...this.ungroupedRooms(), ...this.groups().flatMap((group) => group.rooms)]);
@@ -100,12 +100,13 @@ export class RoomListState {
     this.loadMessages(room);
   }
 
-  /** Forgets the selected room: leaves its group and empties its messages. */
+  /** Forgets the selected room: leaves its group, empties its messages and stops its polling. */
   unselectRoom(): void {
     const room = this.selectedRoom();
     if (room) void this.chat.leaveRoom(room.id);
     this.selectedRoom.set(null);
-    this.messages.set([]);
+    this.roomMessages.close();
+    this.composer.roomChanged();
   }
 
   /** Forgets the community's rooms entirely, as on a change of community or entering direct messages. */
@@ -127,47 +128,6 @@ export class RoomListState {
   markUnread(roomId: string): void {
     if (this.selectedRoom()?.id === roomId) return;
     this.unreadRoomIds.update((set) => new Set(set).add(roomId));
-  }
-
-  /** Merges a live message of the selected room by id. */
-  receive(message: ChatMessage): void {
-    if (message.communityId === 'dm' || message.chatRoomId !== this.selectedRoom()?.id) return;
-    const list = this.messages();
-    const at = list.findIndex((existing) => existing.id === message.id);
-    if (at >= 0) {
-      this.messages.set(
-        message.isDeleted ? list.filter((_, i) => i !== at) : list.map((m, i) => (i === at ? { ...m, ...message } : m)),
-      );
-      return;
-    }
-    if (message.isDeleted) return;
-    this.messages.set([...list.filter((m) => !m.id.startsWith('__optimistic_')), message]);
-    if (this.communityId) this.markRead(this.communityId, message.chatRoomId, message.createdAt);
-  }
-
-  /**
-   * Fetches the open room's newest page and merges it by id: messages sent while the hub was
-   * away arrive nowhere else, since polling stops once the hub is back.
-   */
-  refreshNewest(): void {
-    const room = this.selectedRoom();
-    const communityId = this.communityId;
-    if (!room || !communityId) return;
-    this.api.getChatMessages(communityId, room.id, undefined, ROOM_PAGE_SIZE).subscribe({
-      next: (answer) => {
-        if (this.selectedRoom()?.id !== room.id || !answer.success) return;
-        const known = new Map(this.messages().map((m) => [m.id, m]));
-        const fresh = answer.messages ?? [];
-        const updated = this.messages().map((m) => fresh.find((f) => f.id === m.id) ?? m);
-        const missing = fresh.filter((m) => !known.has(m.id));
-        this.messages.set(
-          missing.length === 0
-            ? updated
-            : [...updated, ...missing].sort((a, b) => Date.parse(a.createdAt) - Date.parse(b.createdAt)),
-        );
-      },
-      error: () => undefined,
-    });
   }
 
   /** Shows or hides a group's rooms. */
@@ -197,14 +157,16 @@ export class RoomListState {
     });
   }
 
-  /** Stops fetching unread marks while the window is hidden. */
+  /** Stops fetching unread marks and the open room while the window is hidden. */
   pause(): void {
     this.stopUnreadPolling();
+    this.roomMessages.pause();
   }
 
-  /** Starts fetching unread marks again for the community polled before. */
+  /** Starts fetching unread marks again for the community polled before, and the open room. */
   resume(): void {
     if (this.polledCommunity) this.startUnreadPolling(this.polledCommunity);
+    this.roomMessages.resume();
   }
 
   /** Stops every timer. */
@@ -262,31 +224,13 @@ export class RoomListState {
   }
 
   private loadMessages(room: ChatRoom): void {
+    this.composer.roomChanged();
     const communityId = this.communityId;
-    this.messages.set([]);
-    if (!communityId) return;
-    this.messagesLoading.set(true);
-    this.api.getChatMessages(communityId, room.id, undefined, ROOM_PAGE_SIZE).subscribe({
-      next: (answer) => {
-        if (this.selectedRoom()?.id !== room.id) return;
-        this.messagesLoading.set(false);
-        if (!answer.success) return;
-        const messages = answer.messages ?? [];
-        this.messages.set(messages);
-        const newest = messages.at(-1);
-        if (newest) this.markRead(communityId, room.id, newest.createdAt);
-        this.removeUnread(room.id);
-      },
-      error: (error: unknown) => {
-        if (this.selectedRoom()?.id !== room.id) return;
-        this.messagesLoading.set(false);
-        console.error('loadChatMessages error:', error, communityId, room.id);
-      },
-    });
-  }
-
-  private markRead(communityId: string, roomId: string, at: string): void {
-    this.api.markChatRoomAsRead(communityId, roomId, at).subscribe({ error: () => undefined });
+    if (!communityId) {
+      this.roomMessages.close();
+      return;
+    }
+    this.roomMessages.open(room, communityId, this.lastReadAt().get(room.id) ?? null, () => this.removeUnread(room.id));
   }
 
   private removeUnread(roomId: string): void {

@@ -6,6 +6,7 @@ import { ApiService } from '../../api/api-service';
 import { ChatMessage } from '../../api/records/chat';
 import { DesktopBridgeService } from '../../foundation/desktop-bridge/desktop-bridge-service';
 import { AuthService } from '../../foundation/session/auth-service';
+import { RoomMessagesState } from '../../realtime/chat-room/room-messages/room-messages-state';
 import { ChatService } from '../../realtime/chat-service/chat-service';
 import { LiveNotifications } from '../../realtime/notifications/live-notifications';
 import { directMessageEntry } from '../../realtime/notifications/notification-rules';
@@ -30,6 +31,7 @@ export class ShellLifecycle {
   private readonly live = inject(LiveNotifications);
   private readonly notifications = inject(NotificationService);
   private readonly routing = inject(NotificationRouting);
+  private readonly roomMessages = inject(RoomMessagesState);
   private readonly document = inject(DOCUMENT);
   private readonly destroyRef = inject(DestroyRef);
   private readonly subscriptions = new Subscription();
@@ -78,6 +80,10 @@ export class ShellLifecycle {
   private subscribeToHub(): void {
     this.live.connect();
     this.subscriptions.add(this.chat.messageReceived$.subscribe((message) => this.onMessage(message)));
+    this.subscriptions.add(this.chat.reactionUpdated$.subscribe((update) => this.roomMessages.applyReactions(update)));
+    this.subscriptions.add(this.chat.userTyping$.subscribe((user) => this.roomMessages.typing(user)));
+    this.subscriptions.add(this.chat.userOnline$.subscribe((userId) => this.roomMessages.setOnline(userId, true)));
+    this.subscriptions.add(this.chat.userOffline$.subscribe((userId) => this.roomMessages.setOnline(userId, false)));
     this.subscriptions.add(this.chat.unreadStateChanged$.subscribe((roomId) => this.shell.rooms.markUnread(roomId)));
     this.subscriptions.add(
       this.chat.inboxAdminUnreadChanged$.subscribe((change) => {
@@ -103,7 +109,7 @@ export class ShellLifecycle {
 
   private onMessage(message: ChatMessage): void {
     if (message.communityId !== 'dm') {
-      this.shell.rooms.receive(message);
+      this.roomMessages.receive(message);
       return;
     }
     const shown = this.shell.dm.receive(message);
@@ -144,7 +150,7 @@ export class ShellLifecycle {
     let dropped = false;
     const watcher = effect(() => {
       const connected = this.chat.isConnected();
-      if (connected && dropped) this.shell.rooms.refreshNewest();
+      if (connected && dropped) this.roomMessages.refreshNewest();
       dropped = wasConnected && !connected ? true : connected ? false : dropped;
       wasConnected = connected;
     });

@@ -9,6 +9,8 @@ import { TopNavbar } from '../../top-navbar/top-navbar';
 import { HubSession } from '../hub-session';
 import { NotificationRouting } from '../notification-routing';
 import { RoomListState } from '../room-list-state';
+import { RoomComposer } from '../../../realtime/chat-room/room-messages/room-composer';
+import { RoomMessagesState } from '../../../realtime/chat-room/room-messages/room-messages-state';
 import { RoomView } from '../room-view/room-view';
 import { ShellLifecycle } from '../shell-lifecycle';
 import { ShellSidebar } from '../shell-sidebar/shell-sidebar';
@@ -37,7 +39,17 @@ import { VerifyEmailBanner } from '../verify-email-banner/verify-email-banner';
   styleUrl: './main-page.css',
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: { 'data-page': 'app' },
-  providers: [ShellState, RoomListState, DmState, HubSession, LiveNotifications, NotificationRouting, ShellLifecycle],
+  providers: [
+    ShellState,
+    RoomListState,
+    RoomMessagesState,
+    RoomComposer,
+    DmState,
+    HubSession,
+    LiveNotifications,
+    NotificationRouting,
+    ShellLifecycle,
+  ],
 })
 export class MainPage {
   protected readonly shell = inject(ShellState);

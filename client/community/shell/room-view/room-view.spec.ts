@@ -1,5 +1,7 @@
+import { TestBed } from '@angular/core/testing';
 import { ChatRoom } from '../../../api/records/chat';
 import { ViewHarness, chatMessage as message } from '../main-page/testing/view-harness';
+import { RoomMessagesState } from '../../../realtime/chat-room/room-messages/room-messages-state';
 import { ShellState } from '../shell-state';
 import { RoomView } from './room-view';
 
@@ -22,7 +24,7 @@ describe('RoomView', () => {
       'an empty room still loading',
       (shell) => {
         shell.rooms.selectedRoom.set(ROOM);
-        shell.rooms.messagesLoading.set(true);
+        TestBed.inject(RoomMessagesState).loadingFirst.set(true);
       },
       ['general', 'Welcome to the general channel'],
     ],
@@ -34,7 +36,7 @@ describe('RoomView', () => {
   it('draws the messages as plain text, each under its own id', async () => {
     const view = await ViewHarness.open(RoomView, '/app', (shell) => {
       shell.rooms.selectedRoom.set(ROOM);
-      shell.rooms.messages.set([message('m1', 'Hi there'), message('m2', '<b>not bold</b>')]);
+      TestBed.inject(RoomMessagesState).messages.set([message('m1', 'Hi there'), message('m2', '<b>not bold</b>')]);
     });
     expect([...view.element.querySelectorAll('.message')].map((node) => node.id)).toEqual(['message-m1', 'message-m2']);
     expect(view.texts('.author')).toEqual(['Ada Lovelace', 'Ada Lovelace']);

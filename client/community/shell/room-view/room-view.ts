@@ -1,4 +1,5 @@
 import { ChangeDetectionStrategy, Component, inject } from '@angular/core';
+import { RoomMessagesState } from '../../../realtime/chat-room/room-messages/room-messages-state';
 import { ShellState } from '../shell-state';
 import { PlainMessages } from './plain-messages';
 
@@ -12,4 +13,5 @@ import { PlainMessages } from './plain-messages';
 })
 export class RoomView {
   protected readonly rooms = inject(ShellState).rooms;
+  protected readonly state = inject(RoomMessagesState);
 }

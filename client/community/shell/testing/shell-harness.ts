@@ -4,6 +4,8 @@ import { provideHttpClient } from '@angular/common/http';
 import { HttpTestingController, TestRequest, provideHttpClientTesting } from '@angular/common/http/testing';
 import { NavigationEnd, Router, provideRouter } from '@angular/router';
 import { provideApi } from '../../../foundation/http/provide-api';
+import { RoomComposer } from '../../../realtime/chat-room/room-messages/room-composer';
+import { RoomMessagesState } from '../../../realtime/chat-room/room-messages/room-messages-state';
 import { ChatService } from '../../../realtime/chat-service/chat-service';
 import { DmState } from '../dm-state';
 import { HubSession } from '../hub-session';
@@ -51,6 +53,8 @@ export class ShellHarness {
         { provide: ChatService, useValue: this.chat },
         ShellState,
         RoomListState,
+        RoomMessagesState,
+        RoomComposer,
         DmState,
         HubSession,
       ],

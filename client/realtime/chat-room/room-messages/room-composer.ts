@@ -1,0 +1,267 @@
+import { Injectable, computed, inject, signal } from '@angular/core';
+import { ApiService } from '../../../api/api-service';
+import { ChatMessage, MessageWriteRequest } from '../../../api/records/chat';
+import { AuthService } from '../../../foundation/session/auth-service';
+import {
+  LOCAL_ID_PREFIX,
+  LocalMessage,
+  discardLocal,
+  markFailed,
+  markSending,
+  replaceSent,
+  toggleReactionLocally,
+} from '../message-rules/message-merge';
+import { OpenRoom, RoomMessagesState } from './room-messages-state';
+
+/** Characters of the replied message the local copy quotes. */
+export const REPLY_SNIPPET_LENGTH = 100;
+/** Shown under a message the service would not delete, when it gave no reason. */
+export const DELETE_FAILED_TEXT = 'The message could not be deleted. Please try again.';
+
+/**
+ * What the user writes in the open room: the text typed in each room (kept when they switch
+ * rooms), the reply and edit targets, and the sends, edits, deletions and reactions. Nothing
+ * typed is lost: a send that fails stays in the list as not sent until retried or discarded.
+ */
+@Injectable()
+export class RoomComposer {
+  private readonly api = inject(ApiService);
+  private readonly auth = inject(AuthService);
+  private readonly state = inject(RoomMessagesState);
+
+  private readonly drafts = signal<ReadonlyMap<string, string>>(new Map());
+  /** What each waiting or failed local copy asked for, so a retry sends the same. */
+  private readonly pending = new Map<string, { room: OpenRoom; request: MessageWriteRequest }>();
+  private lastLocalTime = 0;
+
+  readonly replyTo = signal<ChatMessage | null>(null);
+  readonly editing = signal<ChatMessage | null>(null);
+  readonly saving = signal(false);
+  /** Why a deletion failed, by message id; shown under the message. */
+  readonly deleteErrors = signal<ReadonlyMap<string, string>>(new Map());
+  /** Messages whose deletion is waiting for the service. */
+  readonly deleting = signal<ReadonlySet<string>>(new Set());
+
+  /** The text typed in the open room. */
+  readonly text = computed(() => {
+    const roomId = this.state.roomId();
+    return roomId ? (this.drafts().get(roomId) ?? '') : '';
+  });
+
+  /** Keeps what the user typed for the open room. */
+  setText(text: string): void {
+    const roomId = this.state.roomId();
+    if (!roomId) return;
+    this.drafts.update((drafts) => new Map(drafts).set(roomId, text));
+  }
+
+  /** A room was opened: targets of the previous one no longer apply. */
+  roomChanged(): void {
+    if (this.editing()) this.setText('');
+    this.replyTo.set(null);
+    this.editing.set(null);
+    this.deleteErrors.set(new Map());
+  }
+
+  startReply(message: ChatMessage): void {
+    if (this.editing()) this.cancelEdit();
+    this.replyTo.set(message);
+  }
+
+  /** Puts a message's text in the input for editing; an ongoing reply is dropped. */
+  startEdit(message: ChatMessage): void {
+    this.replyTo.set(null);
+    this.editing.set(message);
+    this.setText(message.content);
+  }
+
+  /** The user's newest message still standing, which ArrowUp in an empty input edits. */
+  lastOwnMessage(): ChatMessage | null {
+    const userId = this.auth.user()?.id;
+    const own = this.state.messages().filter((m) => m.author.userId === userId && !m.isDeleted && !m.sendState);
+    return own.at(-1) ?? null;
+  }
+
+  cancelEdit(): void {
+    this.editing.set(null);
+    this.setText('');
+  }
+
+  /** Escape: ends an edit, or else a reply. True when something was cancelled. */
+  cancel(): boolean {
+    if (this.editing()) {
+      this.cancelEdit();
+      return true;
+    }
+    if (this.replyTo()) {
+      this.replyTo.set(null);
+      return true;
+    }
+    return false;
+  }
+
+  /** Sends what was typed (or saves the edit); the input empties at once. */
+  submit(mentionedUserIds: readonly string[] = []): void {
+    const content = this.text().trim();
+    const room = this.state.current();
+    if (!content || !room) return;
+    const editing = this.editing();
+    if (editing) {
+      this.saveEdit(room, editing, content);
+      return;
+    }
+    const reply = this.replyTo();
+    this.setText('');
+    this.replyTo.set(null);
+    const request: MessageWriteRequest = {
+      content,
+      ...(reply ? { replyToMessageId: reply.id } : {}),
+      ...(mentionedUserIds.length > 0 ? { mentionedUserIds } : {}),
+    };
+    this.sendWithLocalCopy(room, request, reply);
+  }
+
+  /** Sends a message that already carries its attachments, with a local copy like text. */
+  sendPrepared(request: MessageWriteRequest): void {
+    const room = this.state.current();
+    if (room) this.sendWithLocalCopy(room, request, null);
+  }
+
+  /** Sends a message that was not sent once more. */
+  retry(localId: string): void {
+    const waiting = this.pending.get(localId);
+    if (!waiting || this.state.current() !== waiting.room) return;
+    this.state.messages.update((list) => markSending(list, localId));
+    this.send(waiting.room, localId, waiting.request);
+  }
+
+  /** Gives up a message that was not sent. */
+  discard(localId: string): void {
+    this.pending.delete(localId);
+    this.state.messages.update((list) => discardLocal(list, localId));
+  }
+
+  /**
+   * Deletes a message once the user confirmed. It leaves the list only when the service
+   * confirms; a refusal keeps it and says why under it.
+   */
+  delete(message: ChatMessage): void {
+    const room = this.state.current();
+    if (!room) return;
+    this.setDeleteError(message.id, null);
+    this.deleting.update((ids) => new Set(ids).add(message.id));
+    const done = (error: string | null) => {
+      this.deleting.update((ids) => new Set([...ids].filter((id) => id !== message.id)));
+      if (this.state.current() !== room) return;
+      if (error === null) this.state.removeMessage(message.id);
+      else this.setDeleteError(message.id, error);
+    };
+    this.api.deleteChatMessage(room.communityId, room.room.id, message.id).subscribe({
+      next: (answer) => {
+        if (!answer.success) console.error('Delete failed:', answer.message);
+        done(answer.success ? null : answer.message || DELETE_FAILED_TEXT);
+      },
+      error: (error: unknown) => {
+        console.error('Delete error:', error);
+        done(DELETE_FAILED_TEXT);
+      },
+    });
+  }
+
+  /** Toggles the user's reaction at once, then takes the reactions the service answers with. */
+  toggleReaction(message: ChatMessage, emoji: string): void {
+    const room = this.state.current();
+    const userId = this.auth.user()?.id;
+    if (!room || !userId) return;
+    this.state.replaceMessage(message.id, (m) => toggleReactionLocally(m, emoji, userId));
+    this.api.toggleReaction(room.communityId, room.room.id, message.id, emoji).subscribe({
+      next: (answer) => {
+        const reactions = answer.success ? answer.data?.reactions : undefined;
+        if (reactions && this.state.current() === room) {
+          this.state.replaceMessage(message.id, (m) => ({ ...m, reactions }));
+        }
+      },
+      error: (error: unknown) => console.error('toggleReaction error:', error),
+    });
+  }
+
+  private saveEdit(room: OpenRoom, message: ChatMessage, content: string): void {
+    this.saving.set(true);
+    this.api.editChatMessage(room.communityId, room.room.id, message.id, content).subscribe({
+      next: (answer) => {
+        this.saving.set(false);
+        // The new text arrives with the hub's copy of the message, as for every other reader.
+        if (answer.success && this.editing() === message) this.cancelEdit();
+      },
+      error: (error: unknown) => {
+        this.saving.set(false);
+        console.error('editChatMessage error:', error);
+      },
+    });
+  }
+
+  private sendWithLocalCopy(room: OpenRoom, request: MessageWriteRequest, reply: ChatMessage | null): void {
+    const user = this.auth.user();
+    const now = Math.max(Date.now(), this.lastLocalTime + 1);
+    this.lastLocalTime = now;
+    const localId = `${LOCAL_ID_PREFIX}${now}`;
+    const local: LocalMessage = {
+      id: localId,
+      chatRoomId: room.room.id,
+      communityId: room.communityId,
+      author: {
+        userId: user?.id ?? '',
+        firstName: user?.firstName ?? '',
+        lastName: user?.lastName ?? '',
+        profileImageUrl: user?.profileImageUrl ?? null,
+        profileColor: user?.profileColor ?? null,
+      },
+      content: request.content,
+      createdAt: new Date(now).toISOString(),
+      isDeleted: false,
+      reactions: [],
+      imageUrls: request.imageUrls,
+      fileUrl: request.fileUrl,
+      fileName: request.fileName,
+      fileSize: request.fileSize,
+      fileContentType: request.fileContentType,
+      sendState: 'sending',
+      ...(reply
+        ? {
+            replyToMessageId: reply.id,
+            replyToAuthorName: `${reply.author.firstName} ${reply.author.lastName}`.trim(),
+            replyToContentSnippet: Array.from(reply.content).slice(0, REPLY_SNIPPET_LENGTH).join(''),
+          }
+        : {}),
+    };
+    this.pending.set(localId, { room, request });
+    this.state.messages.update((list) => [...list, local]);
+    this.state.scrollToBottom$.next();
+    this.send(room, localId, request);
+  }
+
+  private send(room: OpenRoom, localId: string, request: MessageWriteRequest): void {
+    const failed = (error?: unknown) => {
+      if (error !== undefined) console.error('sendChatMessage error:', error);
+      if (this.state.current() === room) this.state.messages.update((list) => markFailed(list, localId));
+    };
+    this.api.sendChatMessage(room.communityId, room.room.id, request).subscribe({
+      next: (answer) => {
+        if (!answer.success || !answer.data) return failed(answer.message);
+        const stored = answer.data;
+        this.pending.delete(localId);
+        if (this.state.current() === room) this.state.messages.update((list) => replaceSent(list, localId, stored));
+      },
+      error: failed,
+    });
+  }
+
+  private setDeleteError(id: string, error: string | null): void {
+    this.deleteErrors.update((errors) => {
+      const next = new Map(errors);
+      if (error === null) next.delete(id);
+      else next.set(id, error);
+      return next;
+    });
+  }
+}

@@ -1,0 +1,281 @@
+import { DOCUMENT } from '@angular/common';
+import { Injectable, computed, inject, signal } from '@angular/core';
+import { Subject } from 'rxjs';
+import { ApiService } from '../../../api/api-service';
+import { ChatMessage, ChatRoom, ReactionUpdate, TypingUser } from '../../../api/records/chat';
+import { ChatService } from '../../chat-service/chat-service';
+import { LocalMessage, mergeLive, mergePolled, prependOlder } from '../message-rules/message-merge';
+import { keepNewest } from './message-window';
+
+/** Messages of a page, first or older. */
+export const ROOM_PAGE_SIZE = 50;
+/** How often the open room is fetched while the hub is down. */
+export const ROOM_POLL_MS = 15_000;
+/** How long a typing user stays named after their last signal. */
+export const TYPING_EXPIRY_MS = 5_000;
+
+/** The room whose messages are shown, and where requests about it go. */
+export interface OpenRoom {
+  readonly room: ChatRoom;
+  readonly communityId: string;
+}
+
+/**
+ * The open room's messages: the first and older pages, live and polled merges, reactions from
+ * the hub, who is typing and who is online. Every answer checks it still belongs to the room
+ * open now, since the user may have moved on while it travelled.
+ */
+@Injectable()
+export class RoomMessagesState {
+  private readonly api = inject(ApiService);
+  private readonly chat = inject(ChatService);
+  private readonly document = inject(DOCUMENT);
+
+  private poll: ReturnType<typeof setInterval> | null = null;
+  /** The room polling would run for; kept while the window is hidden. */
+  private polledRoom: OpenRoom | null = null;
+  private readonly typingTimers = new Map<string, ReturnType<typeof setTimeout>>();
+
+  readonly current = signal<OpenRoom | null>(null);
+  readonly messages = signal<readonly LocalMessage[]>([]);
+  readonly hasMore = signal(false);
+  readonly cursor = signal<string | null>(null);
+  readonly loadingFirst = signal(false);
+  readonly loadingOlder = signal(false);
+  readonly nearBottom = signal(true);
+  /** The reader's last-read time when the room was opened; the "NEW" line goes after it. */
+  readonly dividerTime = signal<string | null>(null);
+  readonly typingUsers = signal<readonly TypingUser[]>([]);
+  readonly onlineUserIds = signal<ReadonlySet<string>>(new Set());
+
+  readonly roomId = computed(() => this.current()?.room.id ?? null);
+  /** The view scrolls to the newest message on each emission. */
+  readonly scrollToBottom$ = new Subject<void>();
+
+  /** Shows a room: its first page, read marks, and polling when the hub is down. */
+  open(room: ChatRoom, communityId: string, lastReadAt: string | null, onRead: () => void = () => undefined): void {
+    const opened: OpenRoom = { room, communityId };
+    this.stopPolling();
+    this.clearTyping();
+    this.current.set(opened);
+    this.messages.set([]);
+    this.hasMore.set(false);
+    this.cursor.set(null);
+    this.loadingOlder.set(false);
+    this.nearBottom.set(true);
+    this.dividerTime.set(lastReadAt);
+    this.loadingFirst.set(true);
+    this.api.getChatMessages(communityId, room.id, undefined, ROOM_PAGE_SIZE).subscribe({
+      next: (answer) => {
+        if (this.current() !== opened) return;
+        this.loadingFirst.set(false);
+        if (!answer.success) return;
+        const page = answer.messages ?? [];
+        this.messages.set(page);
+        this.hasMore.set(answer.hasMore ?? false);
+        this.cursor.set(answer.oldestTimestamp ?? null);
+        const newest = page.at(-1);
+        if (newest) this.markRead(opened, newest.createdAt);
+        onRead();
+        this.scrollToBottom$.next();
+        this.startPolling(opened);
+      },
+      error: (error: unknown) => {
+        if (this.current() !== opened) return;
+        this.loadingFirst.set(false);
+        console.error('loadChatMessages error:', error, communityId, room.id);
+      },
+    });
+  }
+
+  /** Forgets the open room and stops everything running for it. */
+  close(): void {
+    this.stopPolling();
+    this.polledRoom = null;
+    this.clearTyping();
+    this.current.set(null);
+    this.messages.set([]);
+    this.hasMore.set(false);
+    this.cursor.set(null);
+    this.loadingFirst.set(false);
+    this.loadingOlder.set(false);
+  }
+
+  /**
+   * Fetches the page before the oldest message shown. Resolves true once the page is in the
+   * list, so the view can put the reader back where they were.
+   */
+  loadOlder(): Promise<boolean> {
+    const opened = this.current();
+    const before = this.cursor();
+    if (!opened || !before || !this.hasMore() || this.loadingOlder() || this.loadingFirst()) {
+      return Promise.resolve(false);
+    }
+    this.loadingOlder.set(true);
+    return new Promise((resolve) => {
+      this.api.getChatMessages(opened.communityId, opened.room.id, before, ROOM_PAGE_SIZE).subscribe({
+        next: (answer) => {
+          if (this.current() !== opened) return resolve(false);
+          this.loadingOlder.set(false);
+          if (!answer.success) return resolve(false);
+          this.messages.update((list) => prependOlder(list, answer.messages ?? []));
+          this.hasMore.set(answer.hasMore ?? false);
+          this.cursor.set(answer.oldestTimestamp ?? null);
+          resolve(true);
+        },
+        error: (error: unknown) => {
+          if (this.current() === opened) this.loadingOlder.set(false);
+          console.error('loadOlderMessages error:', error);
+          resolve(false);
+        },
+      });
+    });
+  }
+
+  /** The reader scrolled: near the bottom, older pages beyond the kept window are let go. */
+  setNearBottom(near: boolean): void {
+    this.nearBottom.set(near);
+    if (near) this.trimToWindow();
+  }
+
+  /** Merges a message the hub announced for a room. */
+  receive(message: ChatMessage): void {
+    const opened = this.current();
+    if (message.communityId === 'dm' || !opened || message.chatRoomId !== opened.room.id) return;
+    const { list, appended } = mergeLive(this.messages(), message);
+    this.messages.set(list);
+    if (!appended) return;
+    this.markRead(opened, message.createdAt);
+    if (this.nearBottom()) {
+      this.trimToWindow();
+      this.scrollToBottom$.next();
+    }
+  }
+
+  /** A message's reactions as the hub now reports them. */
+  applyReactions(update: ReactionUpdate): void {
+    this.replaceMessage(update.id, (message) => ({ ...message, reactions: update.reactions }));
+    if (this.nearBottom()) this.scrollToBottom$.next();
+  }
+
+  /** Changes one message of the list, when it is there. */
+  replaceMessage(id: string, change: (message: LocalMessage) => LocalMessage): void {
+    this.messages.update((list) => list.map((message) => (message.id === id ? change(message) : message)));
+  }
+
+  /** Removes one message of the list. */
+  removeMessage(id: string): void {
+    this.messages.update((list) => list.filter((message) => message.id !== id));
+  }
+
+  /**
+   * Fetches the open room's newest page and merges it by id: messages sent while the hub was
+   * away arrive nowhere else, since polling stops once the hub is back.
+   */
+  refreshNewest(): void {
+    const opened = this.current();
+    if (!opened) return;
+    this.api.getChatMessages(opened.communityId, opened.room.id, undefined, ROOM_PAGE_SIZE).subscribe({
+      next: (answer) => {
+        if (this.current() !== opened || !answer.success) return;
+        const fresh = new Map((answer.messages ?? []).map((message) => [message.id, message]));
+        const known = new Set(this.messages().map((message) => message.id));
+        const updated = this.messages().map((message) => fresh.get(message.id) ?? message);
+        const missing = [...fresh.values()].filter((message) => !known.has(message.id));
+        this.messages.set(
+          missing.length === 0
+            ? updated
+            : [...updated, ...missing].sort((a, b) => Date.parse(a.createdAt) - Date.parse(b.createdAt)),
+        );
+        if (missing.length > 0 && this.nearBottom()) this.scrollToBottom$.next();
+      },
+      error: () => undefined,
+    });
+  }
+
+  /** Someone typed: they are named until five seconds after their latest signal. */
+  typing(user: TypingUser): void {
+    clearTimeout(this.typingTimers.get(user.userId));
+    this.typingUsers.update((users) => [...users.filter((u) => u.userId !== user.userId), user]);
+    this.typingTimers.set(
+      user.userId,
+      setTimeout(() => {
+        this.typingTimers.delete(user.userId);
+        this.typingUsers.update((users) => users.filter((u) => u.userId !== user.userId));
+      }, TYPING_EXPIRY_MS),
+    );
+  }
+
+  /** A user came online or went offline. */
+  setOnline(userId: string, online: boolean): void {
+    this.onlineUserIds.update((ids) => {
+      const next = new Set(ids);
+      if (online) next.add(userId);
+      else next.delete(userId);
+      return next;
+    });
+  }
+
+  /** Stops polling while the window is hidden. */
+  pause(): void {
+    this.stopPolling();
+  }
+
+  /** Polls again, when it polled before being hidden and the room is still open. */
+  resume(): void {
+    const polled = this.polledRoom;
+    if (polled && this.current() === polled) this.startPolling(polled);
+  }
+
+  /** Stops every timer, as the shell goes away. */
+  teardown(): void {
+    this.close();
+  }
+
+  private startPolling(opened: OpenRoom): void {
+    this.stopPolling();
+    this.polledRoom = null;
+    if (this.chat.isConnected()) return;
+    this.polledRoom = opened;
+    if (this.document.hidden) return;
+    this.poll = setInterval(() => {
+      if (this.chat.isConnected()) {
+        this.stopPolling();
+        this.polledRoom = null;
+        return;
+      }
+      this.api.getChatMessages(opened.communityId, opened.room.id, undefined, ROOM_PAGE_SIZE).subscribe({
+        next: (answer) => {
+          if (this.current() !== opened || !answer.success) return;
+          const { list, appended } = mergePolled(this.messages(), answer.messages ?? []);
+          this.messages.set(list);
+          if (appended && this.nearBottom()) this.scrollToBottom$.next();
+        },
+        error: () => undefined,
+      });
+    }, ROOM_POLL_MS);
+  }
+
+  private stopPolling(): void {
+    if (this.poll !== null) clearInterval(this.poll);
+    this.poll = null;
+  }
+
+  private clearTyping(): void {
+    for (const timer of this.typingTimers.values()) clearTimeout(timer);
+    this.typingTimers.clear();
+    this.typingUsers.set([]);
+  }
+
+  private trimToWindow(): void {
+    const kept = keepNewest(this.messages());
+    if (!kept) return;
+    this.messages.set(kept.list);
+    this.hasMore.set(true);
+    this.cursor.set(kept.cursor);
+  }
+
+  private markRead(opened: OpenRoom, at: string): void {
+    this.api.markChatRoomAsRead(opened.communityId, opened.room.id, at).subscribe({ error: () => undefined });
+  }
+}
