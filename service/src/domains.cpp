@@ -5,6 +5,7 @@
 #include "community/routes.hpp"
 #include "messaging/routes.hpp"
 #include "uploads/routes.hpp"
+#include "video/routes.hpp"
 
 #include <array>
 #include <stdexcept>
@@ -22,9 +23,13 @@ struct domain {
 
 // Every domain lives in a folder of its own; a new one adds its folder and a line here.
 constexpr std::array domains{
-    domain{"account", account::register_routes},     domain{"commerce", commerce::register_routes},
-    domain{"community", community::register_routes}, domain{"messaging", messaging::register_routes},
+    domain{"account", account::register_routes},
+    domain{"commerce", commerce::register_routes},
+    domain{"community", community::register_routes},
+    domain{"messaging", messaging::register_routes},
     domain{"uploads", uploads::register_routes},
+    // Last: it finishes interrupted videos, whose owners must have registered their listeners.
+    domain{"video", video::register_routes},
 };
 
 }  // namespace

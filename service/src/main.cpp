@@ -56,6 +56,7 @@ int main(int argc, char** argv)
             return exit_startup_failure;
         }
         (*context)->set_public_url(cloverhub::base_url(*endpoint));
+        (*context)->attach_scheduler(service.scheduler());
         // Scripts and tests wait for this line to learn the port, so it is
         // flushed at once.
         std::cout << "listening on " << cloverhub::base_url(*endpoint) << std::endl;

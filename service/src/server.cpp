@@ -71,6 +71,30 @@ void server::request_stop()
     asio::post(io_context_, [this] { begin_shutdown(); });
 }
 
+std::function<void(std::chrono::milliseconds, std::function<void()>)> server::scheduler()
+{
+    return [this](std::chrono::milliseconds delay, std::function<void()> task) {
+        if (stopping_) return;
+        auto* timer = delayed_tasks_.emplace(std::make_unique<asio::steady_timer>(io_context_, delay)).first->get();
+        timer->async_wait([this, timer, task = std::move(task)](boost::system::error_code error) {
+            // Erasing by address: the set owns the timer, and this handler runs once.
+            std::erase_if(delayed_tasks_, [timer](const auto& owned) { return owned.get() == timer; });
+            if (error || stopping_) return;
+            // A delayed task that fails must not take the whole service down with it.
+            try {
+                task();
+            } catch (const std::exception& failure) {
+                state_->log(std::string{"a delayed task failed: "} + failure.what());
+            }
+        });
+    };
+}
+
+void server::cancel_delayed_tasks()
+{
+    for (const auto& timer : delayed_tasks_) timer->cancel();
+}
+
 void server::wait_for_signal()
 {
     signals_.async_wait([this](boost::system::error_code error, int signal_number) {
@@ -98,6 +122,7 @@ void server::begin_shutdown()
     }
     stopping_ = true;
     listener_->stop();
+    cancel_delayed_tasks();
     drain_timer_.expires_after(limits::shutdown_drain_timeout);
     drain_timer_.async_wait([this](boost::system::error_code error) {
         if (!error) {
@@ -120,6 +145,7 @@ void server::force_shutdown()
 {
     stopping_ = true;
     listener_->stop();
+    cancel_delayed_tasks();
     state_->close_all();
     finish_shutdown();
     io_context_.stop();

@@ -9,9 +9,12 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include <chrono>
 #include <expected>
+#include <functional>
 #include <iosfwd>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace cloverhub {
@@ -38,6 +41,11 @@ public:
     /// Creates the data directory and starts listening; returns the bound endpoint.
     [[nodiscard]] std::expected<boost::asio::ip::tcp::endpoint, std::string> start();
 
+    /// Returns what runs a task on the service's thread after a delay. Tasks still waiting when
+    /// shutdown begins are dropped, so they never hold shutdown up. The function must be called on
+    /// the service's thread.
+    [[nodiscard]] std::function<void(std::chrono::milliseconds, std::function<void()>)> scheduler();
+
     /// Serves on the calling thread until shutdown has finished.
     void run();
 
@@ -49,6 +57,7 @@ private:
     void begin_shutdown();
     void finish_shutdown();
     void force_shutdown();
+    void cancel_delayed_tasks();
 
     service_options options_;
     // Declared before the objects that use it so that it is destroyed after
@@ -58,6 +67,8 @@ private:
     // Declared after the io_context so that it goes first: its threads are joined while the
     // io_context still exists, so no finished job posts into a destroyed one.
     worker_pool workers_;
+    // Timers of delayed tasks, declared after the io_context so that they go before it.
+    std::set<std::unique_ptr<boost::asio::steady_timer>> delayed_tasks_;
     std::shared_ptr<shared_state> state_;
     std::shared_ptr<listener> listener_;
     boost::asio::signal_set signals_;

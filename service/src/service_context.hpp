@@ -8,6 +8,7 @@
 #include "store/database.hpp"
 #include "uploads/upload_store.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -69,6 +70,17 @@ public:
     /// Replaces where live events go; the hub calls this when it starts.
     void attach_events(std::shared_ptr<realtime_events> events) { events_ = std::move(events); }
 
+    /// Runs a task on the service's own thread after a delay; tasks still waiting at shutdown are dropped.
+    using task_scheduler = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
+    /// Sets what runs delayed tasks; the server's is attached once it exists. Until then, delayed
+    /// tasks are dropped.
+    void attach_scheduler(task_scheduler scheduler) { scheduler_ = std::move(scheduler); }
+    /// Runs the task on the service's own thread after the delay, unless the service stops first.
+    void run_later(std::chrono::milliseconds delay, std::function<void()> task)
+    {
+        if (scheduler_) scheduler_(delay, std::move(task));
+    }
+
     /// Access-token lifetime in milliseconds.
     [[nodiscard]] std::int64_t access_token_ms() const;
     /// Session lifetime in milliseconds.
@@ -87,6 +99,7 @@ private:
     security::refresh_successor refresh_successors_;
     std::shared_ptr<const security::password_checker> passwords_;
     std::shared_ptr<realtime_events> events_;
+    task_scheduler scheduler_;
 };
 
 }  // namespace cloverhub

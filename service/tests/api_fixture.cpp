@@ -45,6 +45,7 @@ void api_server::start()
     ASSERT_TRUE(endpoint.has_value()) << endpoint.error();
     port_ = endpoint->port();
     context_->set_public_url(base_url(*endpoint));
+    context_->attach_scheduler(server_->scheduler());
     thread_ = std::thread([this] { server_->run(); });
 }
 

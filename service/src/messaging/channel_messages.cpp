@@ -149,9 +149,4 @@ api_response file_attachment_answer(service_context& context, const api_request&
     return answer;
 }
 
-void refuse_video_upload()
-{
-    throw api_error{503, "Video uploads are not available on this service."};
-}
-
 }  // namespace cloverhub::api

@@ -77,7 +77,4 @@ void check_reply_target(service_context& context, const std::optional<std::strin
 [[nodiscard]] api_response file_attachment_answer(service_context& context, const api_request& request,
                                                   std::string_view owner_id);
 
-/// Refuses a video upload: videos go to an outside video host, which this local service does not have.
-[[noreturn]] void refuse_video_upload();
-
 }  // namespace cloverhub::api

@@ -7,6 +7,7 @@
 #include "messaging/message_views.hpp"
 #include "messaging/notification_store.hpp"
 #include "messaging/routes.hpp"
+#include "messaging/video_attachments.hpp"
 
 #include <set>
 
@@ -208,10 +209,26 @@ api_response upload_file(service_context& context, const route_context& route)
     return file_attachment_answer(context, route.request, writer.member.caller.user_id);
 }
 
+// The message appears at once with its video uploading; the video host announces it again as
+// the video becomes ready.
 api_response upload_video(service_context& context, const route_context& route)
 {
-    require_room_writer(context, route);
-    refuse_video_upload();
+    const auto writer = require_room_writer(context, route);
+    store::new_message message;
+    message.kind = store::channel_kind::room;
+    message.channel_id = writer.room.id;
+    message.author_id = writer.member.caller.user_id;
+    message.content = read_video_caption(route.request);
+    message.video_status = static_cast<std::int64_t>(store::video_state::uploading);
+    store::transaction work{context.db()};
+    const auto stored = store::message_store{context.db()}.insert(message, context.now_ms());
+    store::chat_room_store{context.db()}.mark_read(writer.room.id, writer.member.caller.user_id, stored.created_at);
+    const auto upload = video::open_upload(context, writer.member.caller.user_id, message_video_kind, stored.id);
+    work.commit();
+    const auto json = room_message_json(context, writer, stored);
+    context.events().to_group(room_group(writer.room.id), "ReceiveMessage", nlohmann::json::array({json}));
+    announce_message(context, writer, stored, {});
+    return video_upload_answer(upload, stored.id);
 }
 
 api_response video_status(service_context& context, const route_context& route)

@@ -11,6 +11,7 @@
 #include "messaging/message_views.hpp"
 #include "messaging/notification_store.hpp"
 #include "messaging/routes.hpp"
+#include "messaging/video_attachments.hpp"
 
 namespace cloverhub::api {
 
@@ -258,10 +259,25 @@ api_response upload_file(service_context& context, const route_context& route)
     return file_attachment_answer(context, route.request, member.caller.user_id);
 }
 
+// The message appears at once with its video uploading; the video host announces it again as
+// the video becomes ready.
 api_response upload_video(service_context& context, const route_context& route)
 {
-    require_participant(context, route);
-    refuse_video_upload();
+    const auto member = require_participant(context, route);
+    require_not_blocked(context, member);
+    store::new_message message;
+    message.kind = store::channel_kind::dm;
+    message.channel_id = member.conversation.id;
+    message.author_id = member.caller.user_id;
+    message.content = read_video_caption(route.request);
+    message.video_status = static_cast<std::int64_t>(store::video_state::uploading);
+    store::transaction work{context.db()};
+    const auto stored = store::message_store{context.db()}.insert(message, context.now_ms());
+    store::dm_store{context.db()}.mark_read(member.conversation.id, member.caller.user_id, stored.created_at);
+    const auto upload = video::open_upload(context, member.caller.user_id, message_video_kind, stored.id);
+    work.commit();
+    publish(context, member.conversation, "ReceiveMessage", message_json(context, stored, dm_community, 0));
+    return video_upload_answer(upload, stored.id);
 }
 
 }  // namespace

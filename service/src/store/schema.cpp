@@ -26,7 +26,7 @@ struct schema_step {
 
 // Time stamps are milliseconds since 1970 in UTC. Never edit a step that has
 // shipped: add a new one at the end instead.
-constexpr std::array<schema_step, 4> steps{{
+constexpr std::array<schema_step, 5> steps{{
     {R"(
     CREATE TABLE users (
         id TEXT PRIMARY KEY,
@@ -288,6 +288,24 @@ constexpr std::array<schema_step, 4> steps{{
         created_at INTEGER NOT NULL
     );
     CREATE INDEX billing_plans_by_community ON billing_plans(community_id, sort_order);
+    )"},
+    // Videos of the service's own video host. What a video belongs to is named by kind and id,
+    // like messages name their channel; the upload token is kept only as a digest.
+    {R"(
+    CREATE TABLE videos (
+        id TEXT PRIMARY KEY,
+        owner_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        subject_kind TEXT NOT NULL,
+        subject_id TEXT NOT NULL,
+        upload_token_digest TEXT NOT NULL UNIQUE,
+        upload_expires_at INTEGER NOT NULL,
+        status INTEGER NOT NULL,
+        file_name TEXT,
+        size INTEGER,
+        playback_id TEXT UNIQUE,
+        created_at INTEGER NOT NULL
+    );
+    CREATE INDEX videos_by_status ON videos(status);
     )"},
 }};
 
