@@ -1,17 +1,165 @@
-import { ChangeDetectionStrategy, Component, inject } from '@angular/core';
+import { A11yModule } from '@angular/cdk/a11y';
+import {
+  ChangeDetectionStrategy,
+  Component,
+  DestroyRef,
+  ElementRef,
+  Injector,
+  afterNextRender,
+  computed,
+  inject,
+  signal,
+  viewChild,
+} from '@angular/core';
+import { ChatMessage } from '../../../api/records/chat';
+import { AuthService } from '../../../foundation/session/auth-service';
+import { LocalMessage } from '../../../realtime/chat-room/message-rules/message-merge';
+import { newDividerIndex, startsGroup } from '../../../realtime/chat-room/message-rules/message-layout';
+import { EmojiPicker } from '../../../realtime/chat-room/message-view/emoji-picker';
+import { MessageComposer } from '../../../realtime/chat-room/message-view/message-composer';
+import { MessageAction, MessageItem } from '../../../realtime/chat-room/message-view/message-item';
+import { pickerPlacement } from '../../../realtime/chat-room/message-view/picker-placement';
+import { RoomComposer } from '../../../realtime/chat-room/room-messages/room-composer';
+import {
+  LOAD_OLDER_PX,
+  isNearBottom,
+  scrollTopAfterPrepend,
+} from '../../../realtime/chat-room/room-messages/message-window';
 import { RoomMessagesState } from '../../../realtime/chat-room/room-messages/room-messages-state';
+import { ConfirmAction, ConfirmDialog } from '../../confirm-dialog/confirm-dialog';
+import { roleOf } from '../shell-entries';
 import { ShellState } from '../shell-state';
-import { PlainMessages } from './plain-messages';
 
-/** The open room of the selected community: its header and its newest messages. */
+/** Role from which a member may post in an admin-only room. */
+const ADMIN_ROLE = 2;
+
+/** A message as the list draws it. */
+interface Row {
+  readonly message: LocalMessage;
+  readonly header: boolean;
+  readonly divider: boolean;
+}
+
+/** The open room: its header, its messages, and the composer under them. */
 @Component({
   selector: 'app-room-view',
-  imports: [PlainMessages],
+  imports: [A11yModule, ConfirmDialog, EmojiPicker, MessageComposer, MessageItem],
   templateUrl: './room-view.html',
-  styleUrls: ['./view-frame.css'],
+  styleUrls: ['./view-frame.css', './room-view.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class RoomView {
-  protected readonly rooms = inject(ShellState).rooms;
+  private readonly shell = inject(ShellState);
+  private readonly auth = inject(AuthService);
+  private readonly injector = inject(Injector);
+  protected readonly rooms = this.shell.rooms;
   protected readonly state = inject(RoomMessagesState);
+  protected readonly composer = inject(RoomComposer);
+  private readonly pane = viewChild<ElementRef<HTMLElement>>('pane');
+  private readonly input = viewChild(MessageComposer);
+
+  protected readonly deleteActions: readonly ConfirmAction[] = [{ label: 'Delete', value: 'delete', style: 'danger' }];
+  protected readonly confirmDelete = signal<ChatMessage | null>(null);
+  protected readonly picker = signal<{ message: ChatMessage; top: number; left: number } | null>(null);
+  protected readonly lightbox = signal<string | null>(null);
+
+  protected readonly userId = computed(() => this.auth.user()?.id ?? null);
+  protected readonly role = computed(() => roleOf(this.shell.selectedSummary()));
+  protected readonly readOnly = computed(
+    () => this.rooms.selectedRoom()?.isAdminOnly === true && this.role() < ADMIN_ROLE,
+  );
+  protected readonly rows = computed<Row[]>(() => {
+    const messages = this.state.messages();
+    const divider = newDividerIndex(messages, this.state.dividerTime());
+    return messages.map((message, index) => ({
+      message,
+      header: startsGroup(messages[index - 1], message),
+      divider: index === divider,
+    }));
+  });
+
+  constructor() {
+    const subscription = this.state.scrollToBottom$.subscribe(() => this.afterDraw(() => this.scrollToBottom()));
+    inject(DestroyRef).onDestroy(() => subscription.unsubscribe());
+    this.afterDraw(() => this.scrollToBottom());
+  }
+
+  protected onScroll(): void {
+    const pane = this.pane()?.nativeElement;
+    if (!pane) return;
+    this.state.setNearBottom(isNearBottom(pane.scrollTop, pane.scrollHeight, pane.clientHeight));
+    if (pane.scrollTop < LOAD_OLDER_PX && this.state.hasMore()) this.loadOlder(pane);
+  }
+
+  protected act(message: LocalMessage, action: MessageAction): void {
+    switch (action.kind) {
+      case 'toggle':
+        this.composer.toggleReaction(message, action.emoji);
+        return;
+      case 'picker':
+        this.togglePicker(message, action.at);
+        return;
+      case 'reply':
+        this.picker.set(null);
+        this.composer.startReply(message);
+        this.input()?.focus();
+        return;
+      case 'edit':
+        this.composer.startEdit(message);
+        this.input()?.focus();
+        return;
+      case 'delete':
+        this.confirmDelete.set(message);
+        return;
+      case 'retry':
+        this.composer.retry(message.id);
+        return;
+      case 'discard':
+        this.composer.discard(message.id);
+        return;
+      case 'image':
+        this.lightbox.set(action.src);
+        return;
+      case 'report':
+        return;
+    }
+  }
+
+  protected choose(emoji: string): void {
+    const open = this.picker();
+    this.picker.set(null);
+    if (open) this.composer.toggleReaction(open.message, emoji);
+  }
+
+  protected confirmed(): void {
+    const message = this.confirmDelete();
+    this.confirmDelete.set(null);
+    if (message) this.composer.delete(message);
+  }
+
+  private togglePicker(message: ChatMessage, button: DOMRect): void {
+    if (this.picker()?.message.id === message.id) {
+      this.picker.set(null);
+      return;
+    }
+    this.picker.set({ message, ...pickerPlacement(button) });
+  }
+
+  private loadOlder(pane: HTMLElement): void {
+    const oldHeight = pane.scrollHeight;
+    const oldTop = pane.scrollTop;
+    void this.state.loadOlder().then((added) => {
+      if (!added) return;
+      this.afterDraw(() => (pane.scrollTop = scrollTopAfterPrepend(oldTop, oldHeight, pane.scrollHeight)));
+    });
+  }
+
+  private scrollToBottom(): void {
+    const pane = this.pane()?.nativeElement;
+    if (pane) pane.scrollTop = pane.scrollHeight;
+  }
+
+  private afterDraw(task: () => void): void {
+    afterNextRender(task, { injector: this.injector });
+  }
 }
