@@ -55,13 +55,8 @@ export class RoomMessagesState {
   /** Shows a room: its first page, read marks, and polling when the hub is down. */
   open(room: ChatRoom, communityId: string, lastReadAt: string | null, onRead: () => void = () => undefined): void {
     const opened: OpenRoom = { room, communityId };
-    this.stopPolling();
-    this.clearTyping();
+    this.emptyList();
     this.current.set(opened);
-    this.messages.set([]);
-    this.hasMore.set(false);
-    this.cursor.set(null);
-    this.loadingOlder.set(false);
     this.nearBottom.set(true);
     this.dividerTime.set(lastReadAt);
     this.loadingFirst.set(true);
@@ -90,15 +85,10 @@ export class RoomMessagesState {
 
   /** Forgets the open room and stops everything running for it. */
   close(): void {
-    this.stopPolling();
+    this.emptyList();
     this.polledRoom = null;
-    this.clearTyping();
     this.current.set(null);
-    this.messages.set([]);
-    this.hasMore.set(false);
-    this.cursor.set(null);
     this.loadingFirst.set(false);
-    this.loadingOlder.set(false);
   }
 
   /**
@@ -254,6 +244,15 @@ export class RoomMessagesState {
         error: () => undefined,
       });
     }, ROOM_POLL_MS);
+  }
+
+  private emptyList(): void {
+    this.stopPolling();
+    this.clearTyping();
+    this.messages.set([]);
+    this.hasMore.set(false);
+    this.cursor.set(null);
+    this.loadingOlder.set(false);
   }
 
   private stopPolling(): void {
