@@ -132,6 +132,8 @@ describe('signed-in shell in a browser', () => {
     await rail.getByRole('button', { name: /Harbour Runners/ }).click();
     // The rail widens over the sidebar while the pointer rests on it; a user moves away first.
     await page.mouse.move(700, 400);
+    // Let the rail finish narrowing: its fading names would be measured half-transparent.
+    await page.waitForTimeout(400);
     const sidebar = page.getByRole('navigation', { name: 'Sidebar' });
     await sidebar
       .getByRole('button', { name: /general/ })
@@ -153,12 +155,22 @@ describe('signed-in shell in a browser', () => {
 
     await rail.getByRole('button', { name: /Direct Messages/ }).click();
     await page.mouse.move(700, 400);
+    await page.waitForTimeout(400);
     await page.getByRole('heading', { name: 'Direct Messages' }).waitFor({ timeout: WAIT_MS });
     await expectAccessible('direct messages');
 
     await page.getByRole('button', { name: 'Backstage Admin' }).click();
     await page.waitForURL(`${clientUrl}/app/admin/dashboard`, { timeout: WAIT_MS });
     await expectAccessible('the administration area');
+
+    await page.getByRole('navigation', { name: 'Sidebar' }).getByRole('link', { name: 'Chat Rooms' }).click();
+    await page.waitForURL(`${clientUrl}/app/admin/chat-rooms`, { timeout: WAIT_MS });
+    await page.getByText('UNGROUPED CHANNELS').waitFor({ timeout: WAIT_MS });
+    await expectAccessible('the chat room administration');
+    await page.getByRole('button', { name: '+ New Chat Room' }).first().click();
+    await page.getByRole('dialog', { name: 'Create Chat Room' }).waitFor({ timeout: WAIT_MS });
+    await expectAccessible('the room form');
+    await page.keyboard.press('Escape');
 
     await page.setViewportSize({ width: 700, height: 800 });
     await page.getByRole('button', { name: 'Toggle sidebar' }).click();
