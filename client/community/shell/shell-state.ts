@@ -4,9 +4,9 @@ import { ApiService } from '../../api/api-service';
 import { ChatRoom } from '../../api/records/chat';
 import { Community, CommunityHome } from '../../api/records/community';
 import { DmConversation } from '../../api/records/direct-message';
-import { StorageService } from '../../foundation/storage/storage-service';
 import { ChatService } from '../../realtime/chat-service/chat-service';
 import { NotificationService } from '../../realtime/notifications/notification-service';
+import { AdminAreaState } from './admin-area-state';
 import { DmState } from './dm-state';
 import { HubSession } from './hub-session';
 import { RoomListState } from './room-list-state';
@@ -21,10 +21,7 @@ import {
   pathOf,
 } from './shell-routes';
 
-/** Local-storage key of the community being administered. */
-export const SELECTED_ADMIN_COMMUNITY_KEY = 'selectedAdminCommunityId';
-/** Local-storage key of the administration sections' expansion. */
-export const ADMIN_SECTION_STATES_KEY = 'admin_section_states';
+export { ADMIN_SECTION_STATES_KEY, SELECTED_ADMIN_COMMUNITY_KEY } from './admin-area-state';
 
 /** What the content area shows: a routed page, the open conversation, or the room view. */
 export type ContentView = 'page' | 'dm' | 'room';
@@ -39,18 +36,18 @@ export class ShellState {
   private readonly api = inject(ApiService);
   private readonly chat = inject(ChatService);
   private readonly router = inject(Router);
-  private readonly storage = inject(StorageService);
   private readonly hub = inject(HubSession);
   private readonly notifications = inject(NotificationService);
 
   readonly rooms = inject(RoomListState);
   readonly dm = inject(DmState);
+  readonly admin = inject(AdminAreaState);
 
   readonly communities = signal<readonly CommunityEntry[]>([HOME_ENTRY]);
   readonly ownedCommunities = signal<readonly Community[]>([]);
   readonly adminCommunities = computed(() => this.ownedCommunities().filter((c) => roleOf(c) >= 2));
   readonly selectedCommunity = signal<CommunityEntry>(HOME_ENTRY);
-  readonly selectedAdminCommunity = signal<Community | null>(null);
+  readonly selectedAdminCommunity = this.admin.selected;
   readonly recentCommunityIds = signal<readonly string[]>([]);
   readonly communityHomeData = signal<CommunityHome | null>(null);
 
@@ -71,11 +68,11 @@ export class ShellState {
       this.selectedCommunity().isHome,
   );
   readonly adminPageTitle = signal('Dashboard');
-  readonly inboxAdminUnreadCount = signal(0);
+  readonly inboxAdminUnreadCount = this.admin.inboxUnreadCount;
   readonly inboxMemberHasUnread = signal(false);
   readonly adminSwitcherOpen = signal(false);
   readonly mobileSidebarOpen = signal(false);
-  readonly sectionStates = signal<Readonly<Record<string, boolean>>>({});
+  readonly sectionStates = this.admin.sectionStates;
 
   /** Direct messages are for users with at least a paid role somewhere. */
   readonly dmEligible = computed(() => this.ownedCommunities().some((c) => roleOf(c) >= 1));
@@ -98,7 +95,6 @@ export class ShellState {
 
   /** The community the home payload was asked for; answers for any other are dropped. */
   private homeFor: string | null = null;
-  private joinedAdminGroup: string | null = null;
   private previousUrl = '';
   /** Set while the navigation that entering direct messages starts is under way. */
   private dmNavigation = false;
@@ -138,7 +134,7 @@ export class ShellState {
         const list = answer.communities ?? [];
         this.communitiesLoaded = true;
         this.ownedCommunities.set(list);
-        this.chooseAdminCommunity(selectNewestAdmin);
+        this.admin.choose(this.adminCommunities(), selectNewestAdmin);
         this.communities.set([HOME_ENTRY, ...list.map(toEntry)]);
         const communityId = communityIdOf(this.router.url);
         if (communityId && list.some((c) => c.id === communityId)) this.showCommunityOf(communityId);
@@ -238,7 +234,7 @@ export class ShellState {
 
   /** Makes a community the administered one and opens its dashboard. */
   selectAdminCommunity(community: Community): void {
-    this.setAdminCommunity(community);
+    this.admin.select(community);
     this.adminSwitcherOpen.set(false);
     this.mobileSidebarOpen.set(false);
     void this.router.navigateByUrl(ADMIN_DASHBOARD_PATH);
@@ -246,77 +242,23 @@ export class ShellState {
 
   /** Whether an administration section is expanded; all are by default. */
   isSectionExpanded(title: string): boolean {
-    return this.sectionStates()[title] !== false;
+    return this.admin.isSectionExpanded(title);
   }
 
   /** Expands or collapses an administration section and remembers it. */
   toggleSection(title: string): void {
-    const next = { ...this.sectionStates(), [title]: !this.isSectionExpanded(title) };
-    this.sectionStates.set(next);
-    this.storage.set(ADMIN_SECTION_STATES_KEY, JSON.stringify(next));
+    this.admin.toggleSection(title);
   }
 
-  /** Reads the stored expansion of the administration sections; anything unreadable is ignored. */
+  /** Reads the stored expansion of the administration sections. */
   restoreSectionStates(): void {
-    try {
-      const value: unknown = JSON.parse(this.storage.get(ADMIN_SECTION_STATES_KEY) ?? '{}');
-      if (value && typeof value === 'object' && !Array.isArray(value)) {
-        const states = Object.entries(value).filter(([, expanded]) => typeof expanded === 'boolean');
-        this.sectionStates.set(Object.fromEntries(states) as Record<string, boolean>);
-      }
-    } catch {
-      // A damaged value only loses the remembered expansion.
-    }
+    this.admin.restoreSectionStates();
   }
 
   /** Leaves the hub groups the shell joined for itself. */
   teardown(): void {
     this.rooms.reset();
-    if (this.joinedAdminGroup) void this.chat.leaveInboxAdmin(this.joinedAdminGroup);
-    this.joinedAdminGroup = null;
-  }
-
-  private chooseAdminCommunity(selectNewest: boolean): void {
-    const admins = this.adminCommunities();
-    if (admins.length === 0) {
-      this.setAdminCommunity(null);
-      return;
-    }
-    const current = this.selectedAdminCommunity();
-    if (selectNewest) {
-      this.setAdminCommunity(admins[admins.length - 1]);
-    } else if (!current || !admins.some((c) => c.id === current.id)) {
-      const stored = this.storage.get(SELECTED_ADMIN_COMMUNITY_KEY);
-      this.setAdminCommunity(admins.find((c) => c.id === stored) ?? admins[0]);
-    } else {
-      // The same community, with the service's newest copy of it.
-      this.selectedAdminCommunity.set(admins.find((c) => c.id === current.id) ?? current);
-    }
-  }
-
-  private setAdminCommunity(community: Community | null): void {
-    const previous = this.joinedAdminGroup;
-    this.selectedAdminCommunity.set(community);
-    if (!community) {
-      this.storage.remove(SELECTED_ADMIN_COMMUNITY_KEY);
-      if (previous) void this.chat.leaveInboxAdmin(previous);
-      this.joinedAdminGroup = null;
-      this.inboxAdminUnreadCount.set(0);
-      return;
-    }
-    this.storage.set(SELECTED_ADMIN_COMMUNITY_KEY, community.id);
-    if (previous === community.id) return;
-    if (previous) void this.chat.leaveInboxAdmin(previous);
-    this.joinedAdminGroup = community.id;
-    this.hub.afterReady(() => this.chat.joinInboxAdmin(community.id), 'Join inbox admin group failed:');
-    this.inboxAdminUnreadCount.set(0);
-    this.api.getInboxUnreadCount(community.id).subscribe({
-      next: (answer) => {
-        if (answer.success && this.joinedAdminGroup === community.id)
-          this.inboxAdminUnreadCount.set(answer.unreadCount ?? 0);
-      },
-      error: () => undefined,
-    });
+    this.admin.teardown();
   }
 
   /** Shows the community an address names, loading what it lacks. */

@@ -2,18 +2,14 @@ import { ChangeDetectionStrategy, Component, computed, inject } from '@angular/c
 import { RouterOutlet } from '@angular/router';
 import { AdminHeader } from '../admin-header/admin-header';
 import { CommunityRail } from '../community-rail/community-rail';
-import { DmState } from '../dm-state';
 import { DmView } from '../dm-view/dm-view';
 import { LiveNotifications } from '../../../realtime/notifications/live-notifications';
 import { TopNavbar } from '../../top-navbar/top-navbar';
-import { HubSession } from '../hub-session';
 import { NotificationRouting } from '../notification-routing';
-import { RoomListState } from '../room-list-state';
-import { RoomComposer } from '../../../realtime/chat-room/room-messages/room-composer';
-import { RoomMessagesState } from '../../../realtime/chat-room/room-messages/room-messages-state';
 import { RoomView } from '../room-view/room-view';
 import { ShellLifecycle } from '../shell-lifecycle';
 import { ShellSidebar } from '../shell-sidebar/shell-sidebar';
+import { SHELL_STATE_PROVIDERS } from '../shell-providers';
 import { ShellState } from '../shell-state';
 import { UpdateBanner } from '../update-banner/update-banner';
 import { VerifyEmailBanner } from '../verify-email-banner/verify-email-banner';
@@ -39,17 +35,7 @@ import { VerifyEmailBanner } from '../verify-email-banner/verify-email-banner';
   styleUrl: './main-page.css',
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: { 'data-page': 'app' },
-  providers: [
-    ShellState,
-    RoomListState,
-    RoomMessagesState,
-    RoomComposer,
-    DmState,
-    HubSession,
-    LiveNotifications,
-    NotificationRouting,
-    ShellLifecycle,
-  ],
+  providers: [...SHELL_STATE_PROVIDERS, LiveNotifications, NotificationRouting, ShellLifecycle],
 })
 export class MainPage {
   protected readonly shell = inject(ShellState);

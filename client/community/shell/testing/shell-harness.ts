@@ -4,12 +4,8 @@ import { provideHttpClient } from '@angular/common/http';
 import { HttpTestingController, TestRequest, provideHttpClientTesting } from '@angular/common/http/testing';
 import { NavigationEnd, Router, provideRouter } from '@angular/router';
 import { provideApi } from '../../../foundation/http/provide-api';
-import { RoomComposer } from '../../../realtime/chat-room/room-messages/room-composer';
-import { RoomMessagesState } from '../../../realtime/chat-room/room-messages/room-messages-state';
 import { ChatService } from '../../../realtime/chat-service/chat-service';
-import { DmState } from '../dm-state';
-import { HubSession } from '../hub-session';
-import { RoomListState } from '../room-list-state';
+import { SHELL_STATE_PROVIDERS } from '../shell-providers';
 import { ShellState } from '../shell-state';
 
 @Component({ template: '' })
@@ -51,12 +47,7 @@ export class ShellHarness {
         provideApi(),
         provideRouter([{ path: '**', component: EmptyPage }]),
         { provide: ChatService, useValue: this.chat },
-        ShellState,
-        RoomListState,
-        RoomMessagesState,
-        RoomComposer,
-        DmState,
-        HubSession,
+        ...SHELL_STATE_PROVIDERS,
       ],
     });
     this.shell = TestBed.inject(ShellState);
