@@ -121,10 +121,19 @@ export class RoomComposer {
     this.sendWithLocalCopy(room, request, reply);
   }
 
-  /** Sends a message that already carries its attachments, with a local copy like text. */
-  sendPrepared(request: MessageWriteRequest): void {
-    const room = this.state.current();
-    if (room) this.sendWithLocalCopy(room, request, null);
+  /**
+   * Sends a message that already carries its attachments, with a local copy like text. Uploads
+   * take a while: when the user has moved to another room meanwhile, it still goes to the room
+   * it was written in, and the copy appears there once the room is opened again.
+   */
+  sendPrepared(room: OpenRoom, request: MessageWriteRequest, reply: ChatMessage | null = null): void {
+    if (this.state.current() === room) {
+      this.sendWithLocalCopy(room, request, reply);
+      return;
+    }
+    this.api.sendChatMessage(room.communityId, room.room.id, request).subscribe({
+      error: (error: unknown) => console.error('sendChatMessage error:', error),
+    });
   }
 
   /** Sends a message that was not sent once more. */

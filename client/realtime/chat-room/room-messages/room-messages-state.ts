@@ -6,6 +6,7 @@ import { ChatMessage, ChatRoom, ReactionUpdate, TypingUser } from '../../../api/
 import { ChatService } from '../../chat-service/chat-service';
 import { LocalMessage, mergeLive, mergePolled, prependOlder } from '../message-rules/message-merge';
 import { keepNewest } from './message-window';
+import { VideoPoll } from './video-poll';
 
 /** Messages of a page, first or older. */
 export const ROOM_PAGE_SIZE = 50;
@@ -35,6 +36,11 @@ export class RoomMessagesState {
   /** The room polling would run for; kept while the window is hidden. */
   private polledRoom: OpenRoom | null = null;
   private readonly typingTimers = new Map<string, ReturnType<typeof setTimeout>>();
+  private readonly videoPoll = new VideoPoll(this.api, (room, video) => {
+    if (this.current() !== room) return;
+    const { videoStatus, muxPlaybackId } = video;
+    this.replaceMessage(video.messageId, (m) => ({ ...m, videoStatus, ...(muxPlaybackId ? { muxPlaybackId } : {}) }));
+  });
 
   readonly current = signal<OpenRoom | null>(null);
   readonly messages = signal<readonly LocalMessage[]>([]);
@@ -206,6 +212,12 @@ export class RoomMessagesState {
     });
   }
 
+  /** Follows a video uploaded to the open room until it is ready or failed. */
+  watchVideo(messageId: string): void {
+    const opened = this.current();
+    if (opened) this.videoPoll.start(opened, messageId);
+  }
+
   /** Stops polling while the window is hidden. */
   pause(): void {
     this.stopPolling();
@@ -248,6 +260,7 @@ export class RoomMessagesState {
 
   private emptyList(): void {
     this.stopPolling();
+    this.videoPoll.stop();
     this.clearTyping();
     this.messages.set([]);
     this.hasMore.set(false);
