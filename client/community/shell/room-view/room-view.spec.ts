@@ -7,6 +7,7 @@ import { RoomMessagesState } from '../../../realtime/chat-room/room-messages/roo
 import { ViewHarness, community, chatMessage as message, withCommunities } from '../main-page/testing/view-harness';
 import { ShellState } from '../shell-state';
 import { RoomView } from './room-view';
+import { REPORT_SENT_TEXT } from './room-report';
 
 const ROOM: ChatRoom = { id: 'r1', name: 'general' };
 const ME = '00000000-0000-4000-8000-000000000009';
@@ -152,5 +153,94 @@ describe('RoomView', () => {
     expect(view.element.querySelector('textarea')?.getAttribute('placeholder') ?? null).toBe(
       notice ? null : 'Message #general',
     );
+  });
+
+  it.each<[number, string[]]>([
+    [1, ['MEMBERS — 3', 'Cy Young', 'Ann Bell', 'ann Zed']],
+    [0, ['Members List', 'Viewing the members list is available to those with an active membership.']],
+  ])('with role %d the member panel shows %j', async (role, shown) => {
+    const room = { id: '00000000-0000-4000-8000-000000000002', name: 'general' };
+    const view = await ViewHarness.open(RoomView, '/app', (shell) => {
+      showing([], room, role)(shell);
+      TestBed.inject(RoomMessagesState).current.set({ room, communityId: '00000000-0000-4000-8000-000000000001' });
+    });
+    await view.click('Members');
+    const requests = view.backend.match((r) => r.url.endsWith(`/chatrooms/${room.id}/members`));
+    expect(requests).toHaveLength(role >= 1 ? 1 : 0);
+    requests[0]?.flush({
+      success: true,
+      members: [
+        { userId: 'z', firstName: 'ann', lastName: 'Zed', isOnline: false },
+        { userId: 'a', firstName: 'Ann', lastName: 'Bell', isOnline: false },
+        { userId: 'c', firstName: 'Cy', lastName: 'Young', isOnline: true },
+      ],
+    });
+    await view.settle();
+    expect(view.texts('app-member-panel h2, app-member-panel .name, app-member-panel .notice')).toEqual(shown);
+    if (role < 1) return;
+    const first = view.element.querySelector('app-member-panel a');
+    expect([first?.getAttribute('href'), first?.getAttribute('title')]).toEqual(['/user/c', "View Cy Young's profile"]);
+    TestBed.inject(RoomMessagesState).setOnline('z', true);
+    TestBed.inject(RoomMessagesState).setOnline('c', false);
+    await view.settle();
+    expect(view.texts('app-member-panel .name')).toEqual(['ann Zed', 'Ann Bell', 'Cy Young']);
+    await view.click('Members');
+    expect(view.element.querySelector('app-member-panel')).toBeNull();
+  });
+
+  it.each([
+    [1, false],
+    [2, true],
+  ])('role %d is offered attachments (%s), in a menu that Escape closes', async (role, offered) => {
+    const view = await ViewHarness.open(RoomView, '/app', showing([], ROOM, role));
+    const button = view.control('Add attachment');
+    expect(button !== undefined).toBe(offered);
+    if (!offered) return;
+    await view.click('Add attachment');
+    expect(view.texts('[role="menuitem"]')).toEqual(['Image', 'Video', 'File']);
+    expect(document.activeElement?.textContent?.trim()).toBe('Image');
+    document.activeElement?.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowUp', bubbles: true }));
+    expect(document.activeElement?.textContent?.trim()).toBe('File');
+    document.activeElement?.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+    await view.settle();
+    expect([view.element.querySelector('[role="menu"]'), document.activeElement]).toEqual([null, button]);
+  });
+
+  it('reports another member’s message, shows a failure in the dialog, and thanks once it went', async () => {
+    const view = await ViewHarness.open(RoomView, '/app', showing([at(0, {})]));
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await view.click('Report');
+    const dialog = () => view.element.querySelector('app-report-dialog [role="dialog"]');
+    expect(view.texts('app-report-dialog h2, app-report-dialog .subtitle')).toEqual([
+      'Report Message',
+      'Why are you reporting this message?',
+    ]);
+    const submit = () => view.element.querySelector<HTMLButtonElement>('app-report-dialog [type="submit"]')!;
+    expect(submit().disabled).toBe(true);
+    view.element.querySelector<HTMLInputElement>('input[value="harassment"]')!.click();
+    const details = view.element.querySelector<HTMLTextAreaElement>('app-report-dialog textarea')!;
+    details.value = ' keeps at it ';
+    details.dispatchEvent(new Event('input'));
+    await view.settle();
+    submit().click();
+    await view.settle();
+    expect(view.texts('app-report-dialog [type="submit"]')).toEqual(['Submitting...']);
+    dialog()?.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+    const sent = view.backend.expectOne((r) => r.url.endsWith('/reports'));
+    expect(sent.request.body).toEqual({
+      contentType: 'message',
+      contentId: 'm0',
+      reason: 'harassment',
+      details: 'keeps at it',
+      communityId: 'c1',
+    });
+    sent.flush({ message: 'Try later' }, { status: 503, statusText: 'Unavailable' });
+    await view.settle();
+    expect(view.texts('app-report-dialog .error')).toEqual(['Try later']);
+    submit().click();
+    view.backend.expectOne((r) => r.url.endsWith('/reports')).flush({ success: true });
+    await view.settle();
+    expect(dialog()).toBeNull();
+    expect(view.texts('.report-sent')).toEqual([REPORT_SENT_TEXT]);
   });
 });

@@ -17,9 +17,12 @@ import { LocalMessage } from '../../../realtime/chat-room/message-rules/message-
 import { newDividerIndex, startsGroup } from '../../../realtime/chat-room/message-rules/message-layout';
 import { EmojiPicker } from '../../../realtime/chat-room/message-view/emoji-picker';
 import { MessageComposer } from '../../../realtime/chat-room/message-view/message-composer';
+import { MemberPanel } from '../../../realtime/chat-room/message-view/member-panel';
 import { MessageAction, MessageItem } from '../../../realtime/chat-room/message-view/message-item';
 import { pickerPlacement } from '../../../realtime/chat-room/message-view/picker-placement';
+import { RoomAttachments } from '../../../realtime/chat-room/room-messages/room-attachments';
 import { RoomComposer } from '../../../realtime/chat-room/room-messages/room-composer';
+import { RoomMembers } from '../../../realtime/chat-room/room-messages/room-members';
 import {
   LOAD_OLDER_PX,
   isNearBottom,
@@ -27,11 +30,15 @@ import {
 } from '../../../realtime/chat-room/room-messages/message-window';
 import { RoomMessagesState } from '../../../realtime/chat-room/room-messages/room-messages-state';
 import { ConfirmAction, ConfirmDialog } from '../../confirm-dialog/confirm-dialog';
+import { ReportDialog } from '../../report-dialog/report-dialog';
 import { roleOf } from '../shell-entries';
 import { ShellState } from '../shell-state';
+import { RoomReport } from './room-report';
 
-/** Role from which a member may post in an admin-only room. */
+/** Role from which a member may post in an admin-only room, and attach files anywhere. */
 const ADMIN_ROLE = 2;
+/** Role of an active membership, from which the member list may be seen. */
+const MEMBER_ROLE = 1;
 
 /** A message as the list draws it. */
 interface Row {
@@ -43,10 +50,11 @@ interface Row {
 /** The open room: its header, its messages, and the composer under them. */
 @Component({
   selector: 'app-room-view',
-  imports: [A11yModule, ConfirmDialog, EmojiPicker, MessageComposer, MessageItem],
+  imports: [A11yModule, ConfirmDialog, EmojiPicker, MemberPanel, MessageComposer, MessageItem, ReportDialog],
   templateUrl: './room-view.html',
   styleUrls: ['./view-frame.css', './room-view.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
+  providers: [RoomAttachments, RoomMembers, RoomReport],
 })
 export class RoomView {
   private readonly shell = inject(ShellState);
@@ -55,6 +63,8 @@ export class RoomView {
   protected readonly rooms = this.shell.rooms;
   protected readonly state = inject(RoomMessagesState);
   protected readonly composer = inject(RoomComposer);
+  protected readonly members = inject(RoomMembers);
+  protected readonly report = inject(RoomReport);
   private readonly pane = viewChild<ElementRef<HTMLElement>>('pane');
   private readonly input = viewChild(MessageComposer);
 
@@ -65,6 +75,8 @@ export class RoomView {
 
   protected readonly userId = computed(() => this.auth.user()?.id ?? null);
   protected readonly role = computed(() => roleOf(this.shell.selectedSummary()));
+  protected readonly isMember = computed(() => this.role() >= MEMBER_ROLE);
+  protected readonly canAttach = computed(() => this.role() >= ADMIN_ROLE);
   protected readonly readOnly = computed(
     () => this.rooms.selectedRoom()?.isAdminOnly === true && this.role() < ADMIN_ROLE,
   );
@@ -120,8 +132,11 @@ export class RoomView {
       case 'image':
         this.lightbox.set(action.src);
         return;
-      case 'report':
+      case 'report': {
+        const communityId = this.state.current()?.communityId;
+        if (communityId) this.report.start(message, communityId);
         return;
+      }
     }
   }
 

@@ -1,8 +1,11 @@
 import { ChangeDetectionStrategy, Component, ElementRef, computed, inject, input, viewChild } from '@angular/core';
 import { ChatService } from '../../chat-service/chat-service';
+import { AttachmentMenu, PickedFiles } from './attachment-menu';
+import { PendingAttachments } from './pending-attachments';
 import { typingText } from '../message-rules/message-layout';
 import { TypingThrottle } from '../message-rules/typing-throttle';
 import { MentionCandidate, MentionLookup } from '../room-messages/mention-lookup';
+import { RoomAttachments } from '../room-messages/room-attachments';
 import { RoomComposer } from '../room-messages/room-composer';
 import { RoomMessagesState } from '../room-messages/room-messages-state';
 
@@ -15,6 +18,7 @@ const BANNER_SNIPPET_LENGTH = 80;
  */
 @Component({
   selector: 'app-message-composer',
+  imports: [AttachmentMenu, PendingAttachments],
   templateUrl: './message-composer.html',
   styleUrl: './message-composer.css',
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -25,16 +29,25 @@ export class MessageComposer {
   protected readonly state = inject(RoomMessagesState);
   private readonly chat = inject(ChatService);
   protected readonly mentions = inject(MentionLookup);
+  protected readonly attachments = inject(RoomAttachments);
   private readonly throttle = new TypingThrottle();
   private readonly input = viewChild<ElementRef<HTMLTextAreaElement>>('input');
 
   readonly roomName = input.required<string>();
-  /** True while an attachment is being sent. */
-  readonly sending = input(false);
   /** Members may be mentioned (the user has at least a paid role). */
   readonly canMention = input(false);
+  /** Images, videos and files may be attached from the menu (administrators and owners). */
+  readonly canAttach = input(false);
 
-  protected readonly placeholder = computed(() => (this.sending() ? 'Sending...' : `Message #${this.roomName()}`));
+  protected readonly placeholder = computed(() =>
+    this.attachments.sending() ? 'Sending...' : `Message #${this.roomName()}`,
+  );
+  protected readonly canSend = computed(
+    () =>
+      !this.attachments.sending() &&
+      !this.composer.saving() &&
+      (this.composer.text().trim() !== '' || (this.attachments.hasPending() && !this.composer.editing())),
+  );
   protected readonly typing = computed(() => typingText(this.state.typingUsers().map((user) => user.firstName)));
   protected readonly replySnippet = computed(() => {
     const characters = Array.from(this.composer.replyTo()?.content ?? '');
@@ -55,6 +68,28 @@ export class MessageComposer {
     if (roomId && text.trim() !== '' && this.throttle.trySignal()) void this.chat.sendTyping(roomId);
   }
 
+  /** Sends the text, with what waits to be attached; an edit is saved instead. */
+  protected send(): void {
+    if (!this.canSend()) return;
+    const mentioned = this.mentions.takeMentionedIds();
+    if (this.attachments.hasPending() && !this.composer.editing()) this.attachments.send(mentioned);
+    else this.composer.submit(mentioned);
+    this.mentions.close();
+    this.throttle.reset();
+    this.focus();
+  }
+
+  protected attach({ kind, files }: PickedFiles): void {
+    if (kind === 'image') this.attachments.addImages(files);
+    else if (kind === 'video') this.attachments.uploadVideo(files[0]);
+    else this.attachments.chooseFile(files[0]);
+  }
+
+  /** An image on the clipboard is attached; text pastes as usual. */
+  protected paste(event: ClipboardEvent): void {
+    if (this.attachments.pasted(event.clipboardData?.items)) event.preventDefault();
+  }
+
   protected insert(member: MentionCandidate): void {
     const inserted = this.mentions.choose(this.composer.text(), member);
     if (!inserted) return;
@@ -73,9 +108,7 @@ export class MessageComposer {
     }
     if (event.key === 'Enter' && !event.shiftKey && !event.isComposing) {
       event.preventDefault();
-      this.composer.submit(this.mentions.takeMentionedIds());
-      this.mentions.close();
-      this.throttle.reset();
+      this.send();
       return;
     }
     if (event.key === 'Escape' && this.composer.cancel()) {
