@@ -21,7 +21,7 @@ let nextId = 0;
   selector: 'app-report-dialog',
   imports: [A11yModule],
   templateUrl: './report-dialog.html',
-  styleUrl: './report-dialog.css',
+  styleUrls: ['../confirm-dialog/confirm-dialog.css', './report-dialog.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class ReportDialog {
