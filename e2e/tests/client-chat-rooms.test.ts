@@ -139,89 +139,81 @@ describe('chat rooms between members and their administration', () => {
     await page.getByRole('dialog', { name: 'Choose a reaction' }).waitFor({ state: 'detached' });
   });
 
-  it(
-    'loads history a page at a time as the member scrolls up, keeping the message in view still',
-    {
-      todo: 'the message at the top jumps up when an older page is put above it (144 px after the first, 24 px after the second)',
-    },
-    async () => {
-      const { communityId } = await findCommunity(serviceUrl, adaSession.token, 'Analytical Engines');
-      const roomId = await createFreeRoom(serviceUrl, adaSession.token, communityId, 'history');
-      for (let i = 1; i <= 120; i++) {
-        await sendJson(serviceUrl, 'POST', `/community/${communityId}/chatrooms/${roomId}/messages`, adaSession.token, {
-          content: `history ${String(i).padStart(3, '0')}`,
-        });
-      }
-
-      const page = ada.page;
-      const pages: { before: string | null; count: number }[] = [];
-      page.on('response', async (response) => {
-        const url = new URL(response.url());
-        if (response.request().method() !== 'GET' || !url.pathname.endsWith(`/chatrooms/${roomId}/messages`)) return;
-        const answer = (await response.json()) as { messages: unknown[] };
-        pages.push({ before: url.searchParams.get('before'), count: answer.messages.length });
+  it('loads history a page at a time as the member scrolls up, keeping the message in view still', async () => {
+    const { communityId } = await findCommunity(serviceUrl, adaSession.token, 'Analytical Engines');
+    const roomId = await createFreeRoom(serviceUrl, adaSession.token, communityId, 'history');
+    for (let i = 1; i <= 120; i++) {
+      await sendJson(serviceUrl, 'POST', `/community/${communityId}/chatrooms/${roomId}/messages`, adaSession.token, {
+        content: `history ${String(i).padStart(3, '0')}`,
       });
-      const olderPages = () => pages.filter((p) => p.before !== null);
+    }
 
-      // The sidebar was loaded before the room existed.
-      await page.goto(clientUrl + '/app');
-      await openRoom(page, 'Analytical Engines', 'history');
-      await messageWith(page, 'history 120').waitFor({ timeout: WAIT_MS });
-      assert.deepEqual(
-        pages.map((p) => p.count),
-        [50],
-        'the room opens with one page',
-      );
+    const page = ada.page;
+    const pages: { before: string | null; count: number }[] = [];
+    page.on('response', async (response) => {
+      const url = new URL(response.url());
+      if (response.request().method() !== 'GET' || !url.pathname.endsWith(`/chatrooms/${roomId}/messages`)) return;
+      const answer = (await response.json()) as { messages: unknown[] };
+      pages.push({ before: url.searchParams.get('before'), count: answer.messages.length });
+    });
+    const olderPages = () => pages.filter((p) => p.before !== null);
 
-      const pane = page.locator('app-room-view .pane');
-      const messages = page.getByRole('list', { name: 'Messages' }).getByRole('listitem');
-      const moves: { text: string; from: number; to: number }[] = [];
-      for (const [expected, shown] of [
-        [50, 100],
-        [20, 120],
-      ] as const) {
-        const requested = olderPages().length;
-        // Measured in the same task as the scroll, before the older page can arrive.
-        const { text, top } = await pane.evaluate((element) => {
-          element.scrollTop = 0;
-          const first = element.querySelector('[role="listitem"] p.text')!;
-          return { text: first.textContent!.trim(), top: first.getBoundingClientRect().top };
-        });
-        await page.waitForFunction(
-          ([selector, count]) => document.querySelectorAll(selector).length === count,
-          ['app-room-view [role="list"] > [role="listitem"]', shown] as const,
-          { timeout: WAIT_MS },
-        );
-        await page.getByText('Loading older messages...').waitFor({ state: 'detached' });
-        await page.evaluate(
-          () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
-        );
-        assert.equal(olderPages().length, requested + 1, 'one request per page');
-        assert.equal(olderPages().at(-1)!.count, expected);
-        const after = await messageWith(page, text).locator('p.text').boundingBox();
-        moves.push({ text, from: Math.round(top), to: Math.round(after!.y) });
-      }
-      assert.equal(await messages.count(), 120);
-      assert.match((await messages.first().textContent()) ?? '', /history 001/);
+    // The sidebar was loaded before the room existed.
+    await page.goto(clientUrl + '/app');
+    await openRoom(page, 'Analytical Engines', 'history');
+    await messageWith(page, 'history 120').waitFor({ timeout: WAIT_MS });
+    assert.deepEqual(
+      pages.map((p) => p.count),
+      [50],
+      'the room opens with one page',
+    );
 
-      await pane.evaluate((element) => {
+    const pane = page.locator('app-room-view .pane');
+    const messages = page.getByRole('list', { name: 'Messages' }).getByRole('listitem');
+    const moves: { text: string; from: number; to: number }[] = [];
+    for (const [expected, shown] of [
+      [50, 100],
+      [20, 120],
+    ] as const) {
+      const requested = olderPages().length;
+      // Measured in the same task as the scroll, before the older page can arrive.
+      const { text, top } = await pane.evaluate((element) => {
         element.scrollTop = 0;
-        element.scrollTop = 40;
-        element.scrollTop = 0;
+        const first = element.querySelector('[role="listitem"] p.text')!;
+        return { text: first.textContent!.trim(), top: first.getBoundingClientRect().top };
       });
-      await page.waitForTimeout(1500);
-      assert.deepEqual(
-        olderPages().map((p) => p.count),
-        [50, 20],
-        'nothing is asked for after the last page',
+      await page.waitForFunction(
+        ([selector, count]) => document.querySelectorAll(selector).length === count,
+        ['app-room-view [role="list"] > [role="listitem"]', shown] as const,
+        { timeout: WAIT_MS },
       );
-      // Checked last, so that a jump does not hide what the paging did.
-      assert.ok(
-        moves.every((move) => Math.abs(move.to - move.from) <= STEADY_PX),
-        `the message at the top moved when older pages were put above it: ${JSON.stringify(moves)}`,
-      );
-    },
-  );
+      await page.getByText('Loading older messages...').waitFor({ state: 'detached' });
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      assert.equal(olderPages().length, requested + 1, 'one request per page');
+      assert.equal(olderPages().at(-1)!.count, expected);
+      const after = await messageWith(page, text).locator('p.text').boundingBox();
+      moves.push({ text, from: Math.round(top), to: Math.round(after!.y) });
+    }
+    assert.equal(await messages.count(), 120);
+    assert.match((await messages.first().textContent()) ?? '', /history 001/);
+
+    await pane.evaluate((element) => {
+      element.scrollTop = 0;
+      element.scrollTop = 40;
+      element.scrollTop = 0;
+    });
+    await page.waitForTimeout(1500);
+    assert.deepEqual(
+      olderPages().map((p) => p.count),
+      [50, 20],
+      'nothing is asked for after the last page',
+    );
+    // Checked last, so that a jump does not hide what the paging did.
+    assert.ok(
+      moves.every((move) => Math.abs(move.to - move.from) <= STEADY_PX),
+      `the message at the top moved when older pages were put above it: ${JSON.stringify(moves)}`,
+    );
+  });
 
   it("mentions a member picked from the list, and the mention reaches that member's bell", async () => {
     await openRoom(ada.page, 'Analytical Engines', 'general');

@@ -163,9 +163,19 @@ export class RoomView {
   private loadOlder(pane: HTMLElement): void {
     const oldHeight = pane.scrollHeight;
     const oldTop = pane.scrollTop;
+    // The message the reader sees first is the anchor, held by its lower edge: it may lose its
+    // author line once the older page puts the same author right above it, and its text must
+    // not move when that happens.
+    const anchor = firstVisibleMessage(pane);
+    const anchorOffset = anchor ? offsetIn(pane, anchor) : 0;
     void this.state.loadOlder().then((added) => {
       if (!added) return;
-      this.afterDraw(() => (pane.scrollTop = scrollTopAfterPrepend(oldTop, oldHeight, pane.scrollHeight)));
+      this.afterDraw(() => {
+        const again = anchor && pane.contains(anchor) ? anchor : null;
+        pane.scrollTop = again
+          ? pane.scrollTop + offsetIn(pane, again) - anchorOffset
+          : scrollTopAfterPrepend(oldTop, oldHeight, pane.scrollHeight);
+      });
     });
   }
 
@@ -177,4 +187,18 @@ export class RoomView {
   private afterDraw(task: () => void): void {
     afterNextRender(task, { injector: this.injector });
   }
+}
+
+/** The first message row whose lower edge is inside the pane, or null. */
+function firstVisibleMessage(pane: HTMLElement): HTMLElement | null {
+  const top = pane.getBoundingClientRect().top;
+  for (const row of pane.querySelectorAll<HTMLElement>('[id^="message-"]')) {
+    if (row.getBoundingClientRect().bottom > top) return row;
+  }
+  return null;
+}
+
+/** How far an element's lower edge lies below the pane's visible top. */
+function offsetIn(pane: HTMLElement, element: HTMLElement): number {
+  return element.getBoundingClientRect().bottom - pane.getBoundingClientRect().top;
 }
