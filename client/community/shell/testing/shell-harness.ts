@@ -4,7 +4,14 @@ import { provideHttpClient } from '@angular/common/http';
 import { HttpTestingController, TestRequest, provideHttpClientTesting } from '@angular/common/http/testing';
 import { NavigationEnd, Router, provideRouter } from '@angular/router';
 import { provideApi } from '../../../foundation/http/provide-api';
-import { ChatService } from '../../../realtime/chat-service/chat-service';
+import { Subject } from 'rxjs';
+import { ChatMessage, ReactionUpdate, RoomNotificationEvent, TypingUser } from '../../../api/records/chat';
+import { InboxMessage } from '../../../api/records/inbox';
+import {
+  ChatService,
+  InboxAdminUnreadChange,
+  InboxMemberUnreadChange,
+} from '../../../realtime/chat-service/chat-service';
 import { SHELL_STATE_PROVIDERS } from '../shell-providers';
 import { ShellState } from '../shell-state';
 
@@ -30,6 +37,20 @@ export class FakeChat {
   joinDmConversation = this.record('joinDm');
   joinInboxAdmin = this.record('joinInboxAdmin');
   leaveInboxAdmin = this.record('leaveInboxAdmin');
+  // The streams the shell subscribes to once the hub is up; tests push events into them.
+  readonly messageReceived$ = new Subject<ChatMessage>();
+  readonly reactionUpdated$ = new Subject<ReactionUpdate>();
+  readonly userTyping$ = new Subject<TypingUser>();
+  readonly unreadStateChanged$ = new Subject<string>();
+  readonly userOnline$ = new Subject<string>();
+  readonly userOffline$ = new Subject<string>();
+  readonly chatRoomNotification$ = new Subject<RoomNotificationEvent>();
+  readonly mentionNotification$ = new Subject<RoomNotificationEvent>();
+  readonly dmNotification$ = new Subject<unknown>();
+  readonly inboxMessageReceived$ = new Subject<InboxMessage>();
+  readonly inboxBroadcastReceived$ = new Subject<InboxMessage>();
+  readonly inboxAdminUnreadChanged$ = new Subject<InboxAdminUnreadChange>();
+  readonly inboxMemberUnreadChanged$ = new Subject<InboxMemberUnreadChange>();
 }
 
 /** The shell's state with a fake backend and hub. */
