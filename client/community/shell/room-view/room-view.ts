@@ -99,8 +99,10 @@ export class RoomView {
   protected onScroll(): void {
     const pane = this.pane()?.nativeElement;
     if (!pane) return;
-    this.state.setNearBottom(isNearBottom(pane.scrollTop, pane.scrollHeight, pane.clientHeight));
+    const nearBottom = isNearBottom(pane.scrollTop, pane.scrollHeight, pane.clientHeight);
+    this.state.setNearBottom(nearBottom);
     if (pane.scrollTop < LOAD_OLDER_PX && this.state.hasMore()) this.loadOlder(pane);
+    else if (nearBottom && this.state.hasNewer()) this.keepInPlace(pane, this.state.loadNewer());
   }
 
   protected act(message: LocalMessage, action: MessageAction): void {
@@ -161,14 +163,20 @@ export class RoomView {
   }
 
   private loadOlder(pane: HTMLElement): void {
+    this.keepInPlace(pane, this.state.loadOlder());
+  }
+
+  /**
+   * Keeps the message the reader sees where it is while pages come and go around it. It is held
+   * by its lower edge: it may lose its author line once an older page puts the same author right
+   * above it, and its text must not move when that happens.
+   */
+  private keepInPlace(pane: HTMLElement, change: Promise<boolean>): void {
     const oldHeight = pane.scrollHeight;
     const oldTop = pane.scrollTop;
-    // The message the reader sees first is the anchor, held by its lower edge: it may lose its
-    // author line once the older page puts the same author right above it, and its text must
-    // not move when that happens.
     const anchor = firstVisibleMessage(pane);
     const anchorOffset = anchor ? offsetIn(pane, anchor) : 0;
-    void this.state.loadOlder().then((added) => {
+    void change.then((added) => {
       if (!added) return;
       this.afterDraw(() => {
         const again = anchor && pane.contains(anchor) ? anchor : null;

@@ -244,6 +244,8 @@ export class RoomComposer {
         : {}),
     };
     this.pending.set(localId, { room, request });
+    // Written far back in the room, the message still goes at the present end.
+    this.state.jumpToNewest();
     this.state.messages.update((list) => [...list, local]);
     this.state.scrollToBottom$.next();
     this.send(room, localId, request);

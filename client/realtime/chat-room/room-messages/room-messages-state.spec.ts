@@ -1,4 +1,5 @@
 import { ChatMessage } from '../../../api/records/chat';
+import { MAX_KEPT_MESSAGES } from './message-window';
 import { ROOM_PAGE_SIZE, ROOM_POLL_MS, TYPING_EXPIRY_MS } from './room-messages-state';
 import { COMMUNITY, OTHER_ROOM, ROOM, RoomHarness, stored } from './testing';
 
@@ -40,6 +41,74 @@ describe('RoomMessagesState', () => {
     expect(h.ids()).toEqual(page(0, 120).map((m) => m.id));
     expect(await h.messages.loadOlder()).toBe(false);
     h.backend.expectNone((r) => r.url.endsWith('/messages'));
+  });
+
+  it('keeps a bounded window while the reader goes far back, and fetches the newer messages again going down', async () => {
+    const h = new RoomHarness();
+    const newest = 1000;
+    await h.openRoom({ messages: page(newest - 50, newest), hasMore: true, oldestTimestamp: 'c' });
+    // Seven older pages: beyond the window, the newest messages go, a page at a time.
+    for (let top = newest - 50; top > newest - 400; top -= 50) {
+      const loaded = h.messages.loadOlder();
+      h.expect(`/chatrooms/${ROOM}/messages`).flush({
+        success: true,
+        messages: page(top - 50, top),
+        hasMore: true,
+        oldestTimestamp: 'c',
+      });
+      await loaded;
+      expect(h.messages.messages().length).toBeLessThanOrEqual(MAX_KEPT_MESSAGES);
+    }
+    expect(h.ids()).toEqual(page(newest - 400, newest - 100).map((m) => m.id));
+    expect(h.messages.hasNewer()).toBe(true);
+
+    // A message said meanwhile does not land among old ones; it comes with the newest chunk.
+    h.messages.receive(stored('fresh', newest + 1));
+    expect(h.ids()).not.toContain('fresh');
+
+    // Going down: the chunk let go last comes back first, asked for before the one after it.
+    const first = h.messages.loadNewer();
+    const request = h.expect(`/chatrooms/${ROOM}/messages`);
+    expect(request.request.params.get('before')).toBe(stored(`m${newest - 50}`, newest - 50).createdAt);
+    expect(request.request.params.get('pageSize')).toBe('50');
+    request.flush({ success: true, messages: page(newest - 100, newest - 50) });
+    expect(await first).toBe(true);
+    expect(h.ids()).toEqual(page(newest - 350, newest - 50).map((m) => m.id));
+    expect([h.messages.hasMore(), h.messages.cursor()]).toEqual([
+      true,
+      stored(`m${newest - 350}`, newest - 350).createdAt,
+    ]);
+
+    const last = h.messages.loadNewer();
+    const newestPage = h.expect(`/chatrooms/${ROOM}/messages`);
+    expect(newestPage.request.params.get('before')).toBeNull();
+    newestPage.flush({ success: true, messages: [...page(newest - 50, newest), stored('fresh', newest + 1)] });
+    await last;
+    expect(h.ids().slice(-2)).toEqual([`m${newest - 1}`, 'fresh']);
+    expect(h.messages.hasNewer()).toBe(false);
+  });
+
+  it('brings the list back to the present for a message written far back, keeping local copies', async () => {
+    const h = new RoomHarness();
+    await h.openRoom({ messages: page(650, 700), hasMore: true, oldestTimestamp: 'c' });
+    for (let top = 650; top > 300; top -= 50) {
+      const loaded = h.messages.loadOlder();
+      h.expect(`/chatrooms/${ROOM}/messages`).flush({
+        success: true,
+        messages: page(top - 50, top),
+        hasMore: true,
+        oldestTimestamp: 'c',
+      });
+      await loaded;
+    }
+    expect(h.messages.hasNewer()).toBe(true);
+    const local = { ...stored('__optimistic_1', 701), sendState: 'failed' as const };
+    h.messages.messages.update((list) => [...list, local]);
+    h.messages.jumpToNewest();
+    expect(h.ids()).toEqual(['__optimistic_1']);
+    h.expect(`/chatrooms/${ROOM}/messages`).flush({ success: true, messages: page(650, 700), hasMore: true });
+    expect(h.ids()).toEqual([...page(650, 700).map((m) => m.id), '__optimistic_1']);
+    expect(h.messages.hasNewer()).toBe(false);
   });
 
   it('merges live messages of the open room only, and marks the room read for new ones', async () => {

@@ -4,8 +4,8 @@ import { Subject } from 'rxjs';
 import { ApiService } from '../../../api/api-service';
 import { ChatMessage, ChatRoom, ReactionUpdate, TypingUser } from '../../../api/records/chat';
 import { ChatService } from '../../chat-service/chat-service';
-import { LocalMessage, mergeLive, mergePolled, prependOlder } from '../message-rules/message-merge';
-import { keepNewest } from './message-window';
+import { LocalMessage, isLocalCopy, mergeLive, mergePolled, prependOlder } from '../message-rules/message-merge';
+import { MAX_KEPT_MESSAGES, keepNewest } from './message-window';
 import { VideoPoll } from './video-poll';
 
 /** Messages of a page, first or older. */
@@ -14,6 +14,16 @@ export const ROOM_PAGE_SIZE = 50;
 export const ROOM_POLL_MS = 15_000;
 /** How long a typing user stays named after their last signal. */
 export const TYPING_EXPIRY_MS = 5_000;
+
+/**
+ * Newer messages let go while the reader is far back in a room: `before` fetches them again (the
+ * newest page when null), `oldest` is where the next older chunk would have to stop.
+ */
+interface NewerChunk {
+  readonly before: string | null;
+  readonly oldest: string;
+  readonly count: number;
+}
 
 /** The room whose messages are shown, and where requests about it go. */
 export interface OpenRoom {
@@ -33,6 +43,8 @@ export class RoomMessagesState {
   private readonly document = inject(DOCUMENT);
 
   private poll: ReturnType<typeof setInterval> | null = null;
+  /** Newer chunks let go, the one next to the kept messages last. */
+  private newerChunks: NewerChunk[] = [];
   /** The room polling would run for; kept while the window is hidden. */
   private polledRoom: OpenRoom | null = null;
   private readonly typingTimers = new Map<string, ReturnType<typeof setTimeout>>();
@@ -48,6 +60,9 @@ export class RoomMessagesState {
   readonly cursor = signal<string | null>(null);
   readonly loadingFirst = signal(false);
   readonly loadingOlder = signal(false);
+  readonly loadingNewer = signal(false);
+  /** Newer messages were let go while the reader went back; the list does not reach the present. */
+  readonly hasNewer = signal(false);
   readonly nearBottom = signal(true);
   /** The reader's last-read time when the room was opened; the "NEW" line goes after it. */
   readonly dividerTime = signal<string | null>(null);
@@ -117,6 +132,7 @@ export class RoomMessagesState {
           this.messages.update((list) => prependOlder(list, answer.messages ?? []));
           this.hasMore.set(answer.hasMore ?? false);
           this.cursor.set(answer.oldestTimestamp ?? null);
+          this.letNewestGo();
           resolve(true);
         },
         error: (error: unknown) => {
@@ -125,6 +141,64 @@ export class RoomMessagesState {
           resolve(false);
         },
       });
+    });
+  }
+
+  /**
+   * Fetches the newer chunk let go last, as the reader scrolls back down, and lets the oldest
+   * messages beyond the window go in turn. Resolves true once the chunk is in the list.
+   */
+  loadNewer(): Promise<boolean> {
+    const opened = this.current();
+    const chunk = this.newerChunks.at(-1);
+    if (!opened || !chunk || this.loadingNewer() || this.loadingOlder() || this.loadingFirst()) {
+      return Promise.resolve(false);
+    }
+    this.loadingNewer.set(true);
+    // The newest chunk is fetched as a whole page: messages said meanwhile belong to it too.
+    const size = chunk.before === null ? Math.max(chunk.count, ROOM_PAGE_SIZE) : chunk.count;
+    return new Promise((resolve) => {
+      this.api.getChatMessages(opened.communityId, opened.room.id, chunk.before ?? undefined, size).subscribe({
+        next: (answer) => {
+          if (this.current() !== opened) return resolve(false);
+          this.loadingNewer.set(false);
+          if (!answer.success) return resolve(false);
+          this.newerChunks.pop();
+          this.hasNewer.set(this.newerChunks.length > 0);
+          const known = new Set(this.messages().map((message) => message.id));
+          const page = (answer.messages ?? []).filter((message) => !known.has(message.id));
+          this.messages.update((list) => [...list, ...page]);
+          this.trimToWindow();
+          resolve(true);
+        },
+        error: (error: unknown) => {
+          if (this.current() === opened) this.loadingNewer.set(false);
+          console.error('loadNewerMessages error:', error);
+          resolve(false);
+        },
+      });
+    });
+  }
+
+  /**
+   * Brings the list back to the present, keeping local copies (a message being written must not
+   * land among old ones, and one that failed must not be lost).
+   */
+  jumpToNewest(): void {
+    const opened = this.current();
+    if (!opened || !this.hasNewer()) return;
+    this.newerChunks = [];
+    this.hasNewer.set(false);
+    this.messages.update((list) => list.filter(isLocalCopy));
+    this.api.getChatMessages(opened.communityId, opened.room.id, undefined, ROOM_PAGE_SIZE).subscribe({
+      next: (answer) => {
+        if (this.current() !== opened || !answer.success) return;
+        this.messages.update((list) => prependOlder(list, answer.messages ?? []));
+        this.hasMore.set(answer.hasMore ?? false);
+        this.cursor.set(answer.oldestTimestamp ?? null);
+        this.scrollToBottom$.next();
+      },
+      error: (error: unknown) => console.error('loadChatMessages error:', error),
     });
   }
 
@@ -138,6 +212,8 @@ export class RoomMessagesState {
   receive(message: ChatMessage): void {
     const opened = this.current();
     if (message.communityId === 'dm' || !opened || message.chatRoomId !== opened.room.id) return;
+    // Far back in the room, a new message belongs after the chunks let go; it comes with them.
+    if (this.hasNewer() && !this.messages().some((known) => known.id === message.id)) return;
     const { list, appended } = mergeLive(this.messages(), message);
     this.messages.set(list);
     if (!appended) return;
@@ -266,6 +342,9 @@ export class RoomMessagesState {
     this.hasMore.set(false);
     this.cursor.set(null);
     this.loadingOlder.set(false);
+    this.loadingNewer.set(false);
+    this.newerChunks = [];
+    this.hasNewer.set(false);
   }
 
   private stopPolling(): void {
@@ -277,6 +356,21 @@ export class RoomMessagesState {
     for (const timer of this.typingTimers.values()) clearTimeout(timer);
     this.typingTimers.clear();
     this.typingUsers.set([]);
+  }
+
+  /** Far back in a room, the newest messages beyond the window go; local copies keep them all. */
+  private letNewestGo(): void {
+    const list = this.messages();
+    const excess = list.length - MAX_KEPT_MESSAGES;
+    if (excess <= 0 || list.some(isLocalCopy)) return;
+    const dropped = list.slice(list.length - excess);
+    this.newerChunks.push({
+      before: this.newerChunks.at(-1)?.oldest ?? null,
+      oldest: dropped[0].createdAt,
+      count: excess,
+    });
+    this.messages.set(list.slice(0, list.length - excess));
+    this.hasNewer.set(true);
   }
 
   private trimToWindow(): void {
