@@ -1,4 +1,4 @@
-import { ChangeDetectionStrategy, Component, computed, inject, input, output } from '@angular/core';
+import { ChangeDetectionStrategy, Component, DestroyRef, computed, inject, input, output, signal } from '@angular/core';
 import { RouterLink } from '@angular/router';
 import { ChatMessage } from '../../../api/records/chat';
 import { readableInk } from '../../../community/presentation/readable-ink';
@@ -19,6 +19,10 @@ export type MessageAction =
 
 /** Role from which an author's name is drawn as an administrator's. */
 const ADMIN_ROLE = 2;
+/** How long the toolbar stays after the pointer leaves, so it can be reached on the way out. */
+export const TOOLBAR_HIDE_MS = 100;
+/** How long a finger rests on a message before its toolbar shows. */
+export const TOUCH_HOLD_MS = 500;
 
 /**
  * One message of a room: its author header (or none when it continues a group), reply quote,
@@ -38,6 +42,13 @@ const ADMIN_ROLE = 2;
     '[class.starts-group]': 'header()',
     '[class.failed]': "message().sendState === 'failed'",
     '[attr.aria-busy]': 'busy() || null',
+    '[class.actions-shown]': 'toolbarShown() || pickerOpen()',
+    '(mouseenter)': 'showToolbar()',
+    '(mouseleave)': 'hideToolbarSoon()',
+    '(touchstart)': 'holdStarted()',
+    '(touchend)': 'holdEnded()',
+    '(touchmove)': 'holdEnded()',
+    '(touchcancel)': 'holdEnded()',
   },
 })
 export class MessageItem {
@@ -50,7 +61,39 @@ export class MessageItem {
   readonly userId = input<string | null>(null);
   readonly busy = input(false);
   readonly error = input<string | null>(null);
+  /** The emoji picker is open for this message; the toolbar stays while it is. */
+  readonly pickerOpen = input(false);
   readonly action = output<MessageAction>();
+
+  protected readonly toolbarShown = signal(false);
+  private hideTimer: ReturnType<typeof setTimeout> | undefined;
+  private holdTimer: ReturnType<typeof setTimeout> | undefined;
+
+  constructor() {
+    inject(DestroyRef).onDestroy(() => {
+      clearTimeout(this.hideTimer);
+      clearTimeout(this.holdTimer);
+    });
+  }
+
+  protected showToolbar(): void {
+    clearTimeout(this.hideTimer);
+    this.toolbarShown.set(true);
+  }
+
+  protected hideToolbarSoon(): void {
+    clearTimeout(this.hideTimer);
+    this.hideTimer = setTimeout(() => this.toolbarShown.set(false), TOOLBAR_HIDE_MS);
+  }
+
+  protected holdStarted(): void {
+    clearTimeout(this.holdTimer);
+    this.holdTimer = setTimeout(() => this.showToolbar(), TOUCH_HOLD_MS);
+  }
+
+  protected holdEnded(): void {
+    clearTimeout(this.holdTimer);
+  }
 
   protected readonly body = computed(() => parseMessageBody(this.message().content, this.message().mentions ?? []));
   protected readonly hasText = computed(() => hasText(this.message().content));
