@@ -33,6 +33,9 @@ async function openBar(url: string, user: User | null = ADA) {
 }
 
 describe('TopNavbar', () => {
+  // Another spec file of the same run may have left a session behind.
+  beforeEach(() => localStorage.clear());
+
   afterEach(() => {
     localStorage.clear();
     delete (window as unknown as Record<string, unknown>)[HOST_MARKER];

@@ -61,6 +61,8 @@ export class ShellHarness {
   readonly chat = new FakeChat();
 
   constructor() {
+    // Each shell starts without what an earlier test stored (a signed-in user, an administered community).
+    localStorage.clear();
     TestBed.configureTestingModule({
       providers: [
         provideHttpClient(),
