@@ -3,6 +3,7 @@ import { ApiService } from '../../api/api-service';
 import { ChatMessage } from '../../api/records/chat';
 import { DmConversation } from '../../api/records/direct-message';
 import { ChatService } from '../../realtime/chat-service/chat-service';
+import { mergeLive } from '../../realtime/chat-room/message-rules/message-merge';
 import { HubSession } from './hub-session';
 
 /** Messages of a conversation's first page. */
@@ -101,17 +102,7 @@ export class DmState {
   receive(message: ChatMessage): boolean {
     const open = this.isOpen(message.chatRoomId);
     if (open) {
-      const list = this.messages();
-      const at = list.findIndex((m) => m.id === message.id);
-      if (at >= 0) {
-        this.messages.set(
-          message.isDeleted
-            ? list.filter((_, i) => i !== at)
-            : list.map((m, i) => (i === at ? { ...m, ...message } : m)),
-        );
-      } else if (!message.isDeleted) {
-        this.messages.set([...list.filter((m) => !m.id.startsWith('__optimistic_')), message]);
-      }
+      this.messages.set(mergeLive(this.messages(), message).list);
       const conversation = this.selectedConversation();
       if (conversation) this.api.markDmAsRead(conversation.id).subscribe({ error: () => undefined });
     } else {

@@ -146,13 +146,12 @@ export class ShellLifecycle {
 
   /** After the hub comes back, the open room fetches what was said while it was away. */
   private catchUpAfterReconnect(): void {
-    let wasConnected = false;
-    let dropped = false;
+    let connectedBefore = false;
     const watcher = effect(() => {
-      const connected = this.chat.isConnected();
-      if (connected && dropped) this.roomMessages.refreshNewest();
-      dropped = wasConnected && !connected ? true : connected ? false : dropped;
-      wasConnected = connected;
+      if (!this.chat.isConnected()) return;
+      // Every connection after the first follows a drop.
+      if (connectedBefore) this.roomMessages.refreshNewest();
+      connectedBefore = true;
     });
     this.destroyRef.onDestroy(() => watcher.destroy());
   }

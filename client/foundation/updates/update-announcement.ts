@@ -17,16 +17,12 @@ export class UpdateAnnouncement {
     this.pendingVersion.set(version);
   }
 
-  /** Downloads and installs the pending update, then restarts the host; false when that failed. */
+  /**
+   * Downloads and installs the pending update, then restarts the host. A successful install
+   * ends this page, so returning at all means it failed (the bridge logs why).
+   */
   async install(): Promise<boolean> {
-    if (!this.pendingVersion()) return false;
-    try {
-      await this.bridge.downloadAndInstallUpdate();
-      // A successful install restarts the process; still being here means it did not happen.
-      return false;
-    } catch (error) {
-      console.error('Update install failed:', error);
-      return false;
-    }
+    if (this.pendingVersion()) await this.bridge.downloadAndInstallUpdate();
+    return false;
   }
 }
