@@ -2,7 +2,7 @@ import { TestBed } from '@angular/core/testing';
 import { HttpClient, provideHttpClient, withInterceptors } from '@angular/common/http';
 import { HttpTestingController, provideHttpClientTesting } from '@angular/common/http/testing';
 import { provideRouter } from '@angular/router';
-import { ChatService } from './chat-service';
+import { ChatService, SHELL_HOLDER } from './chat-service';
 import { AUTOMATIC_RECONNECT_DELAYS, HUB_LINK_FACTORY, HubLogger, buildHubLink } from './hub-link';
 import { FakeHub } from './fake-hub-link';
 import { authInterceptor } from '../../foundation/http/auth-interceptor';
@@ -274,6 +274,85 @@ describe('ChatService', () => {
       hub.current.reconnect();
       await settle();
       expect(hub.current.invoked).toEqual(['SendTyping r1']);
+    });
+  });
+
+  describe('group holders', () => {
+    type Holds = (chat: ChatService, groupId: string, holder: object) => Promise<void>;
+    const KINDS: [string, Holds, Holds, string, string][] = [
+      [
+        'community',
+        (c, g, h) => c.joinCommunity(g, h),
+        (c, g, h) => c.leaveCommunity(g, h),
+        'JoinCommunity',
+        'LeaveCommunity',
+      ],
+      ['room', (c, g, h) => c.joinRoom(g, h), (c, g, h) => c.leaveRoom(g, h), 'JoinRoom', 'LeaveRoom'],
+      [
+        'conversation',
+        (c, g, h) => c.joinDmConversation(g, h),
+        (c, g, h) => c.leaveDmConversation(g, h),
+        'JoinDmConversation',
+        'LeaveDmConversation',
+      ],
+      [
+        'inbox thread',
+        (c, g, h) => c.joinInboxThread(g, h),
+        (c, g, h) => c.leaveInboxThread(g, h),
+        'JoinInboxThread',
+        'LeaveInboxThread',
+      ],
+      [
+        "administrators' inbox group",
+        (c, g, h) => c.joinInboxAdmin(g, h),
+        (c, g, h) => c.leaveInboxAdmin(g, h),
+        'JoinInboxAdmin',
+        'LeaveInboxAdmin',
+      ],
+    ];
+    const HOLDERS: Record<string, object> = { shell: SHELL_HOLDER, page: { holder: 'page' } };
+    // Steps ("+page" joins for a page, "-shell" leaves for the shell), whether the hub was told to
+    // leave, and whether a reconnect joins the group again.
+    const SCENARIOS: [string, boolean, boolean][] = [
+      ['+shell +page -page', false, true],
+      ['+shell +page -page -shell', true, false],
+      ['+shell +shell -shell', true, false],
+      ['+shell -page', false, true],
+      ['-shell', false, false],
+    ];
+    const CASES = KINDS.flatMap((kind) => SCENARIOS.map((scenario) => [kind[0], ...scenario, kind] as const));
+
+    it.each(CASES)('%s: %s', async (_kind, steps, leaves, rejoins, [, join, leave, joinMethod, leaveMethod]) => {
+      const { chat, hub } = setUp();
+      await chat.start();
+      for (const step of steps.split(' ')) {
+        await (step.startsWith('+') ? join : leave)(chat, 'g1', HOLDERS[step.slice(1)]!);
+      }
+      expect(hub.current.invoked.filter((call) => call.startsWith('Leave'))).toEqual(
+        leaves ? [`${leaveMethod} g1`] : [],
+      );
+      if (!steps.includes('+')) expect(hub.current.invoked).toEqual([]);
+      hub.current.invoked.length = 0;
+      hub.current.drop();
+      hub.current.reconnect();
+      await settle();
+      expect(hub.current.invoked).toEqual(rejoins ? [`${joinMethod} g1`] : []);
+    });
+
+    it('keeps a group held anew after a refused join was let go, so the refusal forgets only the old hold', async () => {
+      const { chat, hub } = setUp();
+      await chat.start();
+      hub.current.failingMethods.add('JoinInboxAdmin');
+      const refused = chat.joinInboxAdmin('c1');
+      void chat.leaveInboxAdmin('c1');
+      hub.current.failingMethods.clear();
+      await chat.joinInboxAdmin('c1', HOLDERS['page']);
+      await refused;
+      hub.current.invoked.length = 0;
+      hub.current.drop();
+      hub.current.reconnect();
+      await settle();
+      expect(hub.current.invoked).toEqual(['JoinInboxAdmin c1']);
     });
   });
 

@@ -5,7 +5,11 @@ import { TokenRenewal } from '../../foundation/http/token-renewal';
 import { settings } from '../../foundation/settings/settings';
 import { ChatMessage, ReactionUpdate, RoomNotificationEvent, TypingUser } from '../../api/records/chat';
 import { InboxMessage } from '../../api/records/inbox';
+import { GroupHolder, GroupHolds, SHELL_HOLDER } from './group-holds';
 import { HUB_LINK_FACTORY, HubLink, HubLogger } from './hub-link';
+
+export { SHELL_HOLDER } from './group-holds';
+export type { GroupHolder } from './group-holds';
 
 /** Delays of the manual reconnect attempts; from the fifth attempt on the last one repeats. */
 export const MANUAL_RECONNECT_DELAYS: readonly number[] = [5000, 10000, 30000, 60000, 120000];
@@ -31,7 +35,7 @@ interface GroupKind {
   readonly join: string;
   readonly leave: string;
   readonly rejoinFailure: string;
-  /** Joins of an id already remembered are skipped. */
+  /** A join of a group already held asks the hub nothing; otherwise it asks again. */
   readonly skipIfRemembered: boolean;
 }
 
@@ -68,9 +72,10 @@ const INBOX_ADMIN: GroupKind = {
 
 /**
  * The client's one live connection to the hub. It keeps the connection alive across drops,
- * remembers the groups joined and joins them again after every reconnect, and republishes
- * every server event on a stream that outlives the connections. Callers are never told of a
- * failure except by `start`; everything else is logged under "[SignalR]".
+ * remembers the groups joined and who holds each (`GroupHolds`), joins them again after every
+ * reconnect, and republishes every server event on a stream that outlives the connections.
+ * Callers are never told of a failure except by `start`; everything else is logged under
+ * "[SignalR]".
  */
 @Injectable({ providedIn: 'root' })
 export class ChatService {
@@ -84,11 +89,11 @@ export class ChatService {
   private startInFlight: Promise<void> | null = null;
   private manualReconnectTimer: ReturnType<typeof setTimeout> | null = null;
   private _stopped = false;
-  private readonly joinedRooms = new Set<string>();
-  private readonly joinedCommunities = new Set<string>();
-  private readonly joinedDmConversations = new Set<string>();
-  private readonly joinedInboxThreads = new Set<string>();
-  private readonly joinedInboxAdminGroups = new Set<string>();
+  private readonly joinedRooms = new GroupHolds();
+  private readonly joinedCommunities = new GroupHolds();
+  private readonly joinedDmConversations = new GroupHolds();
+  private readonly joinedInboxThreads = new GroupHolds();
+  private readonly joinedInboxAdminGroups = new GroupHolds();
 
   private readonly messageReceived = new Subject<ChatMessage>();
   private readonly reactionUpdated = new Subject<ReactionUpdate>();
@@ -160,54 +165,54 @@ export class ChatService {
     this._isConnected.set(false);
   }
 
-  /** Joins a chat room's group; asked again even when remembered. */
-  joinRoom(roomId: string): Promise<void> {
-    return this.join(ROOM, this.joinedRooms, roomId);
+  /** Joins a chat room's group for `holder`; the hub is asked again even when the room is held. */
+  joinRoom(roomId: string, holder: GroupHolder = SHELL_HOLDER): Promise<void> {
+    return this.join(ROOM, this.joinedRooms, roomId, holder);
   }
 
-  /** Leaves a chat room's group. */
-  leaveRoom(roomId: string): Promise<void> {
-    return this.leave(ROOM, this.joinedRooms, roomId);
+  /** Lets a chat room's group go for `holder`; the hub leaves it with its last holder. */
+  leaveRoom(roomId: string, holder: GroupHolder = SHELL_HOLDER): Promise<void> {
+    return this.leave(ROOM, this.joinedRooms, roomId, holder);
   }
 
-  /** Joins a community's group; asked again even when remembered. */
-  joinCommunity(communityId: string): Promise<void> {
-    return this.join(COMMUNITY, this.joinedCommunities, communityId);
+  /** Joins a community's group for `holder`; the hub is asked again even when the community is held. */
+  joinCommunity(communityId: string, holder: GroupHolder = SHELL_HOLDER): Promise<void> {
+    return this.join(COMMUNITY, this.joinedCommunities, communityId, holder);
   }
 
-  /** Leaves a community's group. */
-  leaveCommunity(communityId: string): Promise<void> {
-    return this.leave(COMMUNITY, this.joinedCommunities, communityId);
+  /** Lets a community's group go for `holder`. */
+  leaveCommunity(communityId: string, holder: GroupHolder = SHELL_HOLDER): Promise<void> {
+    return this.leave(COMMUNITY, this.joinedCommunities, communityId, holder);
   }
 
-  /** Joins a direct-message conversation's group by the conversation's `id`. */
-  joinDmConversation(conversationId: string): Promise<void> {
-    return this.join(DM, this.joinedDmConversations, conversationId);
+  /** Joins a direct-message conversation's group, by the conversation's `id`, for `holder`. */
+  joinDmConversation(conversationId: string, holder: GroupHolder = SHELL_HOLDER): Promise<void> {
+    return this.join(DM, this.joinedDmConversations, conversationId, holder);
   }
 
-  /** Leaves a direct-message conversation's group. */
-  leaveDmConversation(conversationId: string): Promise<void> {
-    return this.leave(DM, this.joinedDmConversations, conversationId);
+  /** Lets a direct-message conversation's group go for `holder`. */
+  leaveDmConversation(conversationId: string, holder: GroupHolder = SHELL_HOLDER): Promise<void> {
+    return this.leave(DM, this.joinedDmConversations, conversationId, holder);
   }
 
-  /** Joins an inbox thread's group. */
-  joinInboxThread(threadId: string): Promise<void> {
-    return this.join(THREAD, this.joinedInboxThreads, threadId);
+  /** Joins an inbox thread's group for `holder`. */
+  joinInboxThread(threadId: string, holder: GroupHolder = SHELL_HOLDER): Promise<void> {
+    return this.join(THREAD, this.joinedInboxThreads, threadId, holder);
   }
 
-  /** Leaves an inbox thread's group. */
-  leaveInboxThread(threadId: string): Promise<void> {
-    return this.leave(THREAD, this.joinedInboxThreads, threadId);
+  /** Lets an inbox thread's group go for `holder`. */
+  leaveInboxThread(threadId: string, holder: GroupHolder = SHELL_HOLDER): Promise<void> {
+    return this.leave(THREAD, this.joinedInboxThreads, threadId, holder);
   }
 
-  /** Joins the administrators' inbox group of a community. */
-  joinInboxAdmin(communityId: string): Promise<void> {
-    return this.join(INBOX_ADMIN, this.joinedInboxAdminGroups, communityId);
+  /** Joins the administrators' inbox group of a community for `holder`. */
+  joinInboxAdmin(communityId: string, holder: GroupHolder = SHELL_HOLDER): Promise<void> {
+    return this.join(INBOX_ADMIN, this.joinedInboxAdminGroups, communityId, holder);
   }
 
-  /** Leaves the administrators' inbox group of a community. */
-  leaveInboxAdmin(communityId: string): Promise<void> {
-    return this.leave(INBOX_ADMIN, this.joinedInboxAdminGroups, communityId);
+  /** Lets the administrators' inbox group of a community go for `holder`. */
+  leaveInboxAdmin(communityId: string, holder: GroupHolder = SHELL_HOLDER): Promise<void> {
+    return this.leave(INBOX_ADMIN, this.joinedInboxAdminGroups, communityId, holder);
   }
 
   /** Tells a room's other members that the user types; dropped while disconnected. */
@@ -353,7 +358,7 @@ export class ChatService {
   }
 
   private async rejoinGroups(): Promise<void> {
-    const order: [GroupKind, Set<string>][] = [
+    const order: [GroupKind, GroupHolds][] = [
       [COMMUNITY, this.joinedCommunities],
       [ROOM, this.joinedRooms],
       [DM, this.joinedDmConversations],
@@ -361,47 +366,54 @@ export class ChatService {
       [INBOX_ADMIN, this.joinedInboxAdminGroups],
     ];
     for (const [kind, groups] of order) {
-      for (const groupId of [...groups]) {
+      for (const groupId of groups.ids()) {
         const connection = this.connection;
         if (!connection || !this._isConnected()) return;
+        const holders = groups.holdersOf(groupId);
+        // Let go while an earlier rejoin was awaited.
+        if (!holders) continue;
         try {
           await connection.invoke(kind.join, groupId);
         } catch (error) {
           console.error(`[SignalR] ${kind.rejoinFailure}`, error);
-          this.afterFailedJoin(connection, groups, groupId);
+          this.afterFailedJoin(connection, groups, groupId, holders);
         }
       }
     }
   }
 
-  private async join(kind: GroupKind, groups: Set<string>, groupId: string): Promise<void> {
-    if (kind.skipIfRemembered && groups.has(groupId)) return;
+  private async join(kind: GroupKind, groups: GroupHolds, groupId: string, holder: GroupHolder): Promise<void> {
+    const first = groups.hold(groupId, holder);
+    if (!first && kind.skipIfRemembered) return;
     const connection = this.connection;
-    if (!connection || !this._isConnected()) {
-      // Remembered without asking the hub: the rejoin after the next connect asks for it.
-      groups.add(groupId);
-      return;
-    }
+    // Held without asking the hub: the rejoin after the next connect asks for it.
+    if (!connection || !this._isConnected()) return;
+    const holders = groups.holdersOf(groupId);
     try {
       await connection.invoke(kind.join, groupId);
-      groups.add(groupId);
     } catch (error) {
       console.error(`[SignalR] ${kind.join} failed:`, error);
-      this.afterFailedJoin(connection, groups, groupId);
+      this.afterFailedJoin(connection, groups, groupId, holders);
     }
   }
 
   /**
-   * Forgets a group whose join the hub refused, or the skip of remembered groups would turn
-   * every later join of it away. Only a connection that is still up has refused: a join lost
-   * with its connection changes nothing, so a remembered group is asked for after the next connect.
+   * Forgets a group whose join the hub refused, or the skip of held groups would turn every
+   * later join of it away. Only a connection that is still up has refused: a join lost with its
+   * connection changes nothing, so a held group is asked for after the next connect.
    */
-  private afterFailedJoin(connection: HubLink, groups: Set<string>, groupId: string): void {
-    if (this.connection === connection && this._isConnected()) groups.delete(groupId);
+  private afterFailedJoin(
+    connection: HubLink,
+    groups: GroupHolds,
+    groupId: string,
+    holders: ReadonlySet<GroupHolder> | undefined,
+  ): void {
+    if (this.connection === connection && this._isConnected()) groups.forget(groupId, holders);
   }
 
-  private async leave(kind: GroupKind, groups: Set<string>, groupId: string): Promise<void> {
-    groups.delete(groupId);
+  private async leave(kind: GroupKind, groups: GroupHolds, groupId: string, holder: GroupHolder): Promise<void> {
+    // Another holder still needs the group, or this one never held it: the hub is told nothing.
+    if (!groups.release(groupId, holder)) return;
     const connection = this.connection;
     if (!connection || !this._isConnected()) return;
     try {
@@ -438,7 +450,7 @@ export class ChatService {
     this.manualReconnectTimer = null;
   }
 
-  private allGroups(): Set<string>[] {
+  private allGroups(): GroupHolds[] {
     return [
       this.joinedCommunities,
       this.joinedRooms,
