@@ -1,5 +1,5 @@
 # One entry point for people and CI. `make run` and `make test` set up whatever is missing first.
-.PHONY: setup build run test bench format clean
+.PHONY: setup build run test bench release format clean
 
 # The builds run make again below this one; naming every directory it enters is only noise.
 MAKEFLAGS += --no-print-directory
@@ -18,6 +18,10 @@ test: build
 
 bench: build
 	@scripts/bench.sh
+
+# The release archive and the Debian package in dist/ (scripts/release.sh builds first).
+release: setup
+	@scripts/release.sh
 
 # Lays out the sources by the formatter configurations (clang-format, Prettier).
 format: setup

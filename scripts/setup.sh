@@ -10,6 +10,7 @@ apt_packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver libx11-dev libxtst-dev
   libbrotli-dev libsodium-dev libpng-dev nlohmann-json3-dev libsqlite3-dev libboost1.81-dev libgtest-dev
   xvfb xauth dbus dbus-x11 chromium wrk curl
+  minisign openssl desktop-file-utils
 )
 # Only the first install of the pinned toolchain needs an npm of the machine's own.
 command -v npm >/dev/null 2>&1 || apt_packages+=(nodejs npm)

@@ -1,6 +1,6 @@
-# Release packages: the Debian package (CPack, `cmake --build <dir> --target package`) and the
-# per-user release archive (`--target release_archive`), both written to CLOVERHUB_DIST_DIR.
-# The install rules above are what the Debian package holds.
+# The Debian package (CPack: `cmake --build <dir> --target package`, written to
+# CLOVERHUB_DIST_DIR) holds what the install rules above install. The per-user release archive
+# is made by packaging/make-archive.sh; scripts/release.sh makes both.
 
 if(DEFINED CLOVERHUB_VERSION)
   set(cloverhub_package_version "${CLOVERHUB_VERSION}")
@@ -48,11 +48,3 @@ else()
       "libwebkit2gtk-4.1-0, libjavascriptcoregtk-4.1-0, libgtk-3-0, libgdk-pixbuf-2.0-0, libglib2.0-0, libsoup-3.0-0, libbrotli1, libsodium23, libarchive13, libstdc++6, libgcc-s1, libc6")
 endif()
 include(CPack)
-
-add_custom_target(release_archive
-  COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/packaging/make-archive.sh"
-          --executable "$<TARGET_FILE:cloverhub-desktop>" --version "${cloverhub_package_version}"
-          --out "${CLOVERHUB_DIST_DIR}"
-  DEPENDS cloverhub-desktop
-  COMMENT "Packing the release archive"
-  VERBATIM)
