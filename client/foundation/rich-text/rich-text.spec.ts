@@ -56,6 +56,24 @@ describe('app-rich-text', () => {
     expect(content.childNodes.length).toBe(0);
   });
 
+  it('names each task checkbox after its item, for readers that cannot see the text beside it', async () => {
+    const item = (checked: boolean, text: string) =>
+      `<li data-checked="${checked}" data-type="taskItem"><label><input type="checkbox"${checked ? ' checked' : ''}>` +
+      `<span></span></label><div>${text}</div></li>`;
+    const long = 'word '.repeat(40);
+    const { content } = await render(
+      `<ul data-type="taskList">${item(true, '<p>Buy  <em>thread</em></p><ul data-type="taskList">' + item(false, '<p>red</p>') + '</ul>')}` +
+        `${item(false, `<p>${long}</p>`)}${item(false, '')}</ul>`,
+    );
+    const names = [...content.querySelectorAll('input')].map((box) => [box.getAttribute('aria-label'), box.disabled]);
+    expect(names).toEqual([
+      ['Buy thread', true],
+      ['red', true],
+      [`${'word '.repeat(24).trim()}…`, true],
+      ['Task', true],
+    ]);
+  });
+
   it.each([
     ['a web link, from inside it', 'a[href^="https"] strong', {}, [['https://example.com/a', '_blank', 'noopener']]],
     [

@@ -10,6 +10,7 @@ import {
 import { DesktopBridgeService } from '../desktop-bridge/desktop-bridge-service';
 import { linkAddress } from './rich-text-addresses';
 import { safeHtml } from './safe-html';
+import { nameTaskCheckboxes } from './task-items';
 
 /** The mouse button whose click on a link asks for a new tab. */
 const MIDDLE_BUTTON = 1;
@@ -44,7 +45,10 @@ export class RichText {
   readonly html = input<string | null | undefined>('');
 
   constructor() {
-    effect(() => this.element.replaceChildren(safeHtml(this.html())));
+    effect(() => {
+      this.element.replaceChildren(safeHtml(this.html()));
+      nameTaskCheckboxes(this.element);
+    });
   }
 
   protected activate(event: MouseEvent): void {

@@ -92,7 +92,7 @@ const VIDEO = 'https://www.youtube-nocookie.com/embed/dQw4w9WgXcQ';
 const FRAME =
   `<iframe src="${VIDEO}" width="640" height="360" title="Embedded video" ` +
   'sandbox="allow-scripts allow-same-origin allow-presentation" allow="fullscreen; encrypted-media; picture-in-picture" ' +
-  'allowfullscreen="" referrerpolicy="strict-origin-when-cross-origin" loading="lazy"></iframe>';
+  'referrerpolicy="strict-origin-when-cross-origin" loading="lazy"></iframe>';
 const EMBED = `<div data-youtube-video="">${FRAME}</div>`;
 
 const embedCases: SafeHtmlCase[] = [
@@ -159,7 +159,8 @@ const styleCases: SafeHtmlCase[] = [
   ['color: red /*; color: blue */', 'span', null],
   ['background-image: url(javascript:__fired(1)); background-color: #fef08a', 'mark', 'background-color: #fef08a'],
   ['background: url(https://evil.example/x.png) #fef08a', 'mark', null],
-  ['-moz-binding: url(x); behavior: url(x.htc); color: #111', 'mark', 'color: #111'],
+  ['-moz-binding: url(x); behavior: url(x.htc); background-color: #bbf7d0', 'mark', 'background-color: #bbf7d0'],
+  ['background-color: #fef08a; color: inherit', 'mark', 'background-color: #fef08a'],
   ['width: 300px; height: auto; float: left', 'img', 'width: 300px; height: auto'],
   ['width: calc(100% + 1px); height: 10vh', 'img', null],
   ['width: 50%; height: 2.5em', 'img', 'width: 50%; height: 2.5em'],
@@ -344,10 +345,10 @@ export const HOSTILE_CASES: readonly SafeHtmlCase[] = [
 export const STORED_POST = [
   '<h2 style="text-align: center">Analytical engines</h2>',
   '<p>The <strong>engine</strong> <em>weaves</em> <u>algebraic</u> <s>patterns</s> x<sup>2</sup> H<sub>2</sub>O <code>let n = 1;</code></p>',
-  '<p style="text-align: justify"><span style="color: #ef4444">Red</span> and <mark data-color="#fef08a" style="background-color: #fef08a; color: inherit">highlighted</mark> text, ',
+  '<p style="text-align: justify"><span style="color: #ef4444">Red</span> and <mark data-color="#fef08a" style="background-color: #fef08a">highlighted</mark> text, ',
   '<a href="https://example.com/notes?page=2#top" rel="noopener noreferrer">notes</a> and <a href="mailto:ada@example.com" rel="noopener noreferrer">mail</a>.</p>',
   '<h1>One</h1><h3 style="text-align: right">Three</h3><h4>Four</h4><h5>Five</h5><h6>Six</h6>',
-  '<ul><li><p>first</p><ul><li><p>nested</p></li></ul></li></ul><ol><li><p>one</p></li><li><p>two</p></li></ol>',
+  '<ul><li><p>first</p><ul><li><p>nested</p></li></ul></li></ul><ol><li><p>one</p><ol><li><p>one a</p></li></ol></li><li><p>two</p></li></ol>',
   '<ul data-type="taskList"><li data-checked="true" data-type="taskItem"><label><input type="checkbox" checked="" disabled=""><span></span></label><div><p>done</p></div></li>',
   '<li data-checked="false" data-type="taskItem"><label><input type="checkbox" disabled=""><span></span></label><div><p>open</p></div></li></ul>',
   '<blockquote><p>Quoted<br>over two lines</p></blockquote><pre><code>for (;;) {}\n</code></pre><hr>',

@@ -29,7 +29,6 @@ const FRAME_ATTRIBUTES: Readonly<Record<string, string>> = {
   title: 'Embedded video',
   sandbox: 'allow-scripts allow-same-origin allow-presentation',
   allow: 'fullscreen; encrypted-media; picture-in-picture',
-  allowfullscreen: '',
   referrerpolicy: 'strict-origin-when-cross-origin',
   loading: 'lazy',
 };

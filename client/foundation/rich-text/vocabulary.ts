@@ -65,7 +65,9 @@ export const VOCABULARY: Readonly<Record<string, Readonly<Record<string, Attribu
   hr: {},
   br: {},
   span: { style: styleOf('color') },
-  mark: { 'data-color': (value) => (isPlainColour(value) ? value : null), style: styleOf('background-color', 'color') },
+  // A highlight keeps no text colour of its own: its pastel background needs the dark text a
+  // highlight is drawn with by default, whichever theme is on.
+  mark: { 'data-color': (value) => (isPlainColour(value) ? value : null), style: styleOf('background-color') },
   // `rel` and `target` are set by the sanitiser itself, whatever was stored.
   a: { href: linkAddress },
   ul: { 'data-type': oneOf('taskList') },
