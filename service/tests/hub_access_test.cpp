@@ -7,11 +7,13 @@ namespace http = boost::beast::http;
 using nlohmann::json;
 
 // Ways a member loses the right to read the lounge after joining it.
-enum class access_loss { room_made_paid_only, room_made_inactive, membership_ended };
+enum class access_loss { room_made_paid_only, room_made_inactive, membership_ended, removed, blocked };
 
 struct access_case {
     const char* name;
     access_loss how;
+    /// Whether the loss takes the whole community away, its hub group included.
+    bool community_too;
 };
 
 void PrintTo(const access_case& c, std::ostream* out)
@@ -36,7 +38,26 @@ protected:
                 leave.run();
                 break;
             }
+            case access_loss::removed:
+                ASSERT_EQ(call({http::verb::delete_, member_path(), {}, owner_.token}).status, 200u);
+                break;
+            case access_loss::blocked:
+                ASSERT_EQ(call({http::verb::post, member_path() + "/block", json::object(), owner_.token}).status,
+                          200u);
+                break;
         }
+    }
+
+    // The free member's row as the administrators address it.
+    std::string member_path()
+    {
+        const auto members = "/api/community/" + community_ + "/members";
+        const auto listed = call({http::verb::get, members, {}, owner_.token});
+        for (const auto& row : listed.body["members"]) {
+            if (row["userId"] == member_.id) return members + "/" + row["id"].get<std::string>();
+        }
+        ADD_FAILURE() << "the member is not listed: " << listed.body.dump();
+        return members;
     }
 
     void change_lounge(const json& fields)
@@ -59,13 +80,18 @@ TEST_P(hub_access, a_member_who_loses_access_stops_receiving_the_room)
     EXPECT_FALSE(received(rejoin, "after"));
     ASSERT_FALSE(rejoin.empty());
     EXPECT_TRUE(rejoin.back().contains("error")) << "nor may it join again";
+    const auto community = member->until_completion(member->invoke("JoinCommunity", community_));
+    ASSERT_FALSE(community.empty());
+    EXPECT_EQ(community.back().contains("error"), GetParam().community_too);
     EXPECT_TRUE(received(owner->until_completion(owner->invoke("JoinCommunity", community_)), "after"));
 }
 
 INSTANTIATE_TEST_SUITE_P(every_way, hub_access,
-                         ::testing::Values(access_case{"room_made_paid_only", access_loss::room_made_paid_only},
-                                           access_case{"room_made_inactive", access_loss::room_made_inactive},
-                                           access_case{"membership_ended", access_loss::membership_ended}),
+                         ::testing::Values(access_case{"room_made_paid_only", access_loss::room_made_paid_only, false},
+                                           access_case{"room_made_inactive", access_loss::room_made_inactive, false},
+                                           access_case{"membership_ended", access_loss::membership_ended, true},
+                                           access_case{"removed", access_loss::removed, true},
+                                           access_case{"blocked", access_loss::blocked, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "common/csv.hpp"
 #include "common/request_info.hpp"
 #include "common/validation.hpp"
 #include "security/access_token.hpp"
@@ -74,6 +75,26 @@ TEST(request_info, query_parameters_are_decoded_and_broken_escapes_refused)
     EXPECT_EQ(api::query_parameter(request, "nul"), std::nullopt);
     EXPECT_EQ(api::decode_segment("a%20b+c"), "a b+c");
     EXPECT_EQ(api::decode_segment("trailing%2"), std::nullopt);
+}
+
+TEST(csv, cells_are_quoted_and_formulas_defused)
+{
+    const std::vector<std::pair<std::string, std::string>> cells{
+        {"Ada", "\"Ada\""},
+        {"", "\"\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"a,b\nc", "\"a,b\nc\""},
+        {"=1+1", "\"'=1+1\""},
+        {"+44 20", "\"'+44 20\""},
+        {"-2", "\"'-2\""},
+        {"@SUM(A1)", "\"'@SUM(A1)\""},
+        {"\t=1", "\"'\t=1\""},
+        {"\r=1", "\"'\r=1\""},
+        {"=\"x\"", "\"'=\"\"x\"\"\""},
+        {"a=1", "\"a=1\""},
+    };
+    for (const auto& [text, cell] : cells) EXPECT_EQ(api::csv_cell(text), cell) << text;
+    EXPECT_EQ(api::csv_record({"a", "", "=b"}), "\"a\",\"\",\"'=b\"\r\n");
 }
 
 TEST(schema, migrates_once_and_refuses_a_newer_file)

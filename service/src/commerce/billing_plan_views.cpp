@@ -2,14 +2,10 @@
 
 namespace cloverhub::api {
 
-namespace {
-
 double dollars(std::int64_t cents)
 {
     return static_cast<double>(cents) / 100.0;
 }
-
-}  // namespace
 
 nlohmann::json billing_plan_json(const store::billing_plan_record& plan)
 {

@@ -4,9 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string_view>
 
 namespace cloverhub::api {
+
+/// Whole cents as the dollars that JSON answers carry.
+[[nodiscard]] double dollars(std::int64_t cents);
 
 /// A plan as the client reads it: prices in dollars, the yearly price null when there is none.
 [[nodiscard]] nlohmann::json billing_plan_json(const store::billing_plan_record& plan);

@@ -204,8 +204,11 @@ api_response join(service_context& context, const route_context& route)
     if (referral && trim(*referral).empty()) {
         referral.reset();
     }
-    if (!store::community_store{context.db()}.join(community.id, caller.user_id, referral, context.now_ms())) {
-        return json_response(200, {{"success", true}, {"message", "You are already a member of this community."}});
+    switch (store::community_store{context.db()}.join(community.id, caller.user_id, referral, context.now_ms())) {
+        case store::join_result::joined: break;
+        case store::join_result::already_member:
+            return json_response(200, {{"success", true}, {"message", "You are already a member of this community."}});
+        case store::join_result::blocked: throw api_error{403, "You have been blocked from this community."};
     }
     return json_response(200, {{"success", true}, {"message", "Welcome to " + community.name + "!"}});
 }

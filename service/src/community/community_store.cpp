@@ -21,7 +21,7 @@ std::string select_columns()
         "c.id, c.slug, c.name, c.description, c.category, c.owner_id, "
         "COALESCE(NULLIF(u.display_name, ''), u.first_name || ' ' || u.last_name), "
         "c.comments_enabled, c.custom_domain_verified, c.support_inbox_enabled, c.created_at, "
-        "(SELECT COUNT(*) FROM community_members m WHERE m.community_id = c.id)";
+        "(SELECT COUNT(*) FROM community_members m WHERE m.community_id = c.id AND m.blocked_at IS NULL)";
     append_text_columns(columns, "c.", community_text_fields);
     return columns;
 }
@@ -139,7 +139,7 @@ std::optional<community_record> community_store::find_by_domain(std::string_view
 std::vector<membership_record> community_store::for_member(std::string_view user_id)
 {
     auto roles = db_.prepare(
-        "SELECT community_id, role FROM community_members WHERE user_id = ? "
+        "SELECT community_id, role FROM community_members WHERE user_id = ? AND blocked_at IS NULL "
         "ORDER BY joined_at DESC");
     roles.bind(1, user_id);
     std::vector<std::pair<std::string, int>> memberships;
@@ -179,7 +179,7 @@ std::vector<member_summary> community_store::recent_members(std::string_view com
     auto statement = db_.prepare(
         "SELECT u.id, u.username, u.first_name, u.last_name, u.profile_image_url, u.profile_color "
         "FROM community_members m JOIN users u ON u.id = m.user_id WHERE m.community_id = ? "
-        "ORDER BY m.joined_at DESC LIMIT ?");
+        "AND m.blocked_at IS NULL ORDER BY m.joined_at DESC LIMIT ?");
     statement.bind(1, community_id).bind(2, std::int64_t{limit});
     std::vector<member_summary> result;
     while (statement.step()) {
@@ -191,7 +191,9 @@ std::vector<member_summary> community_store::recent_members(std::string_view com
 
 std::optional<community_role> community_store::role_of(std::string_view community_id, std::string_view user_id)
 {
-    auto statement = db_.prepare("SELECT role FROM community_members WHERE community_id = ? AND user_id = ?");
+    // A blocked member keeps the row but none of a member's rights.
+    auto statement =
+        db_.prepare("SELECT role FROM community_members WHERE community_id = ? AND user_id = ? AND blocked_at IS NULL");
     statement.bind(1, community_id).bind(2, user_id);
     if (!statement.step()) {
         return std::nullopt;
@@ -199,25 +201,31 @@ std::optional<community_role> community_store::role_of(std::string_view communit
     return static_cast<community_role>(statement.integer(0));
 }
 
-bool community_store::join(std::string_view community_id, std::string_view user_id,
-                           const std::optional<std::string>& referral_code, std::int64_t now_ms)
+join_result community_store::join(std::string_view community_id, std::string_view user_id,
+                                  const std::optional<std::string>& referral_code, std::int64_t now_ms)
 {
     auto insert = db_.prepare(
-        "INSERT OR IGNORE INTO community_members (community_id, user_id, role, referral_code, "
-        "joined_at) VALUES (?, ?, 0, ?, ?)");
-    insert.bind(1, community_id).bind(2, user_id).bind(3, referral_code).bind(4, now_ms);
-    insert.run();
-    return db_.changes() > 0;
+        "INSERT OR IGNORE INTO community_members (id, community_id, user_id, role, referral_code, "
+        "joined_at) VALUES (?, ?, ?, 0, ?, ?)");
+    insert.bind(1, security::new_guid()).bind(2, community_id).bind(3, user_id).bind(4, referral_code);
+    insert.bind(5, now_ms).run();
+    if (db_.changes() > 0) {
+        return join_result::joined;
+    }
+    auto blocked = db_.prepare(
+        "SELECT 1 FROM community_members WHERE community_id = ? AND user_id = ? AND blocked_at IS NOT NULL");
+    blocked.bind(1, community_id).bind(2, user_id);
+    return blocked.step() ? join_result::blocked : join_result::already_member;
 }
 
 void community_store::set_role(std::string_view community_id, std::string_view user_id, community_role role,
                                std::int64_t now_ms)
 {
     auto upsert = db_.prepare(
-        "INSERT INTO community_members (community_id, user_id, role, joined_at) VALUES (?, ?, ?, ?) "
+        "INSERT INTO community_members (id, community_id, user_id, role, joined_at) VALUES (?, ?, ?, ?, ?) "
         "ON CONFLICT (community_id, user_id) DO UPDATE SET role = excluded.role");
-    upsert.bind(1, community_id).bind(2, user_id).bind(3, std::int64_t{static_cast<int>(role)});
-    upsert.bind(4, now_ms);
+    upsert.bind(1, security::new_guid()).bind(2, community_id).bind(3, user_id);
+    upsert.bind(4, std::int64_t{static_cast<int>(role)}).bind(5, now_ms);
     upsert.run();
 }
 

@@ -54,6 +54,9 @@ struct member_summary {
     std::string profile_color;
 };
 
+/// What asking to join a community came to.
+enum class join_result { joined, already_member, blocked };
+
 /// What creating a community needs.
 struct new_community {
     std::string name;
@@ -86,7 +89,7 @@ public:
     [[nodiscard]] std::optional<community_record> find(std::string_view id_or_slug);
     /// Finds the community that uses a custom domain, ignoring case.
     [[nodiscard]] std::optional<community_record> find_by_domain(std::string_view domain);
-    /// Lists the communities the user belongs to, newest membership first.
+    /// Lists the communities the user belongs to and is not blocked in, newest membership first.
     [[nodiscard]] std::vector<membership_record> for_member(std::string_view user_id);
     /// Lists every community, optionally of one category, largest first.
     [[nodiscard]] std::vector<community_record> all(std::optional<std::string_view> category);
@@ -95,11 +98,11 @@ public:
     /// Lists the newest members of a community.
     [[nodiscard]] std::vector<member_summary> recent_members(std::string_view community_id, int limit);
 
-    /// Returns the user's role, or nothing when the user is not a member.
+    /// Returns the user's role, or nothing when the user is not a member or is blocked.
     [[nodiscard]] std::optional<community_role> role_of(std::string_view community_id, std::string_view user_id);
-    /// Adds the user as a free member; returns false if already a member.
-    bool join(std::string_view community_id, std::string_view user_id, const std::optional<std::string>& referral_code,
-              std::int64_t now_ms);
+    /// Adds the user as a free member, unless already a member or blocked.
+    join_result join(std::string_view community_id, std::string_view user_id,
+                     const std::optional<std::string>& referral_code, std::int64_t now_ms);
     /// Sets a member's role, adding the member if needed.
     void set_role(std::string_view community_id, std::string_view user_id, community_role role, std::int64_t now_ms);
 

@@ -5,6 +5,7 @@ namespace cloverhub::community {
 void register_routes(router& routes, const std::shared_ptr<service_context>& context)
 {
     api::add_community_routes(routes, context);
+    api::add_member_routes(routes, context);
 }
 
 }  // namespace cloverhub::community

@@ -9,11 +9,14 @@ namespace cloverhub::api {
 /// Communities under /api/community.
 void add_community_routes(router& routes, const std::shared_ptr<service_context>& context);
 
+/// A community's members as its administrators manage them, under /api/community/{id}/members.
+void add_member_routes(router& routes, const std::shared_ptr<service_context>& context);
+
 }  // namespace cloverhub::api
 
 namespace cloverhub::community {
 
-/// Registers every community endpoint: browsing, creating, joining and settings.
+/// Registers every community endpoint: browsing, creating, joining, settings and members.
 void register_routes(router& routes, const std::shared_ptr<service_context>& context);
 
 }  // namespace cloverhub::community

@@ -247,7 +247,7 @@ std::vector<community_member_record> chat_room_store::members(std::string_view c
     auto rows = db_.prepare(
         "SELECT m.user_id, m.role, u.first_name, u.last_name, u.profile_image_url, u.profile_color "
         "FROM community_members m JOIN users u ON u.id = m.user_id WHERE m.community_id = ? "
-        "AND (u.first_name LIKE ?2 ESCAPE '\\' OR u.last_name LIKE ?2 ESCAPE '\\' "
+        "AND m.blocked_at IS NULL AND (u.first_name LIKE ?2 ESCAPE '\\' OR u.last_name LIKE ?2 ESCAPE '\\' "
         "OR (u.first_name || ' ' || u.last_name) LIKE ?2 ESCAPE '\\') "
         "ORDER BY u.first_name COLLATE NOCASE, u.last_name COLLATE NOCASE LIMIT ?");
     rows.bind(1, community_id).bind(2, pattern).bind(3, std::int64_t{limit});

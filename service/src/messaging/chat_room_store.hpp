@@ -109,7 +109,7 @@ public:
     /// Returns the user ids that switched the room's notifications off.
     [[nodiscard]] std::vector<std::string> muted_users(std::string_view room_id);
 
-    /// Lists a community's members with their roles, by name; with a search text, only those
+    /// Lists a community's members (blocked ones left out) with their roles, by name; with a search text, only those
     /// whose first or last name starts with it, at most limit of them.
     [[nodiscard]] std::vector<community_member_record> members(std::string_view community_id,
                                                                std::string_view search = {}, int limit = -1);

@@ -232,7 +232,7 @@ api_response search_users(service_context& context, const route_context& route)
     auto rows = context.db().prepare(
         "SELECT DISTINCT u.id FROM community_members mine JOIN community_members theirs "
         "ON theirs.community_id = mine.community_id JOIN users u ON u.id = theirs.user_id "
-        "WHERE mine.user_id = ?1 AND u.id <> ?1 "
+        "WHERE mine.user_id = ?1 AND u.id <> ?1 AND mine.blocked_at IS NULL AND theirs.blocked_at IS NULL "
         "AND NOT EXISTS (SELECT 1 FROM blocks b WHERE b.blocker_id = u.id AND b.blocked_id = ?1) "
         "AND (u.first_name LIKE ?2 ESCAPE '\\' OR u.last_name LIKE ?2 ESCAPE '\\' "
         "OR (u.first_name || ' ' || u.last_name) LIKE ?2 ESCAPE '\\') "

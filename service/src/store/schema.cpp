@@ -1,12 +1,15 @@
 #include "store/schema.hpp"
 
+#include "security/random.hpp"
 #include "store/database_error.hpp"
 #include "store/url_list.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cloverhub::store {
 
@@ -18,6 +21,20 @@ namespace {
     "instagram_handle TEXT, tiktok_handle TEXT, facebook_url TEXT, discord_url TEXT, " \
     "twitch_handle TEXT, threads_handle TEXT, bluesky_handle TEXT"
 
+// Gives every membership made before memberships had ids one of its own.
+void assign_membership_ids(database& db)
+{
+    std::vector<std::int64_t> rows;
+    {
+        auto unnamed = db.prepare("SELECT rowid FROM community_members WHERE id IS NULL");
+        while (unnamed.step()) rows.push_back(unnamed.integer(0));
+    }
+    for (const auto row : rows) {
+        auto name = db.prepare("UPDATE community_members SET id = ? WHERE rowid = ?");
+        name.bind(1, security::new_guid()).bind(2, row).run();
+    }
+}
+
 // One step of the schema: SQL, then optionally a conversion of the rows it affects.
 struct schema_step {
     std::string_view sql;
@@ -26,7 +43,7 @@ struct schema_step {
 
 // Time stamps are milliseconds since 1970 in UTC. Never edit a step that has
 // shipped: add a new one at the end instead.
-constexpr std::array<schema_step, 5> steps{{
+constexpr std::array<schema_step, 6> steps{{
     {R"(
     CREATE TABLE users (
         id TEXT PRIMARY KEY,
@@ -307,6 +324,41 @@ constexpr std::array<schema_step, 5> steps{{
     );
     CREATE INDEX videos_by_status ON videos(status);
     )"},
+    // Memberships get an id of their own, by which administrators address a member, and a block
+    // mark: a blocked member keeps the row, so that joining again is refused. Subscriptions and
+    // payments are filled by the commerce side; amounts are whole cents, intervals "month" or
+    // "year", and a payment's kind is "subscription" or "purchase".
+    {R"(
+    ALTER TABLE community_members ADD COLUMN id TEXT;
+    ALTER TABLE community_members ADD COLUMN blocked_at INTEGER;
+    CREATE UNIQUE INDEX community_members_by_id ON community_members(id);
+    CREATE TABLE subscriptions (
+        id TEXT PRIMARY KEY,
+        community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        plan_id TEXT REFERENCES billing_plans(id) ON DELETE SET NULL,
+        amount_cents INTEGER NOT NULL,
+        billing_interval TEXT NOT NULL,
+        status TEXT NOT NULL,
+        cancel_at_period_end INTEGER NOT NULL DEFAULT 0,
+        current_period_end INTEGER,
+        created_at INTEGER NOT NULL,
+        canceled_at INTEGER
+    );
+    CREATE INDEX subscriptions_by_member ON subscriptions(community_id, user_id, created_at);
+    CREATE TABLE payments (
+        id TEXT PRIMARY KEY,
+        community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        subscription_id TEXT REFERENCES subscriptions(id) ON DELETE SET NULL,
+        kind TEXT NOT NULL,
+        description TEXT NOT NULL,
+        amount_cents INTEGER NOT NULL,
+        paid_at INTEGER NOT NULL
+    );
+    CREATE INDEX payments_by_member ON payments(community_id, user_id, paid_at);
+    )",
+     assign_membership_ids},
 }};
 
 #undef CLOVERHUB_SOCIAL_COLUMNS
