@@ -23,3 +23,4 @@ node "$root/service/bench/hub-slow-readers.ts" "$root/build/service/cloverhub-se
 node "$root/service/bench/chat-latency.ts" "$root/build/service/cloverhub-service" 1000
 (cd "$root/e2e" && node support/chat-latency-benchmark.ts 1000)
 (cd "$root/e2e" && node bench/busy-room.ts 10000)
+(cd "$root/e2e" && node bench/safe-html.ts 300)
