@@ -4,6 +4,7 @@ import { Injectable, computed, inject, signal } from '@angular/core';
 import { ApiService } from '../../api/api-service';
 import { ChatRoom, ChatRoomGroup } from '../../api/records/chat';
 import { ChatService } from '../../realtime/chat-service/chat-service';
+import { MessageChannels } from '../../realtime/chat-room/room-messages/message-channel';
 import { RoomComposer } from '../../realtime/chat-room/room-messages/room-composer';
 import { RoomMessagesState } from '../../realtime/chat-room/room-messages/room-messages-state';
 import { HubSession } from './hub-session';
@@ -23,6 +24,7 @@ export class RoomListState {
   private readonly document = inject(DOCUMENT);
   private readonly roomMessages = inject(RoomMessagesState);
   private readonly composer = inject(RoomComposer);
+  private readonly channels = inject(MessageChannels);
 
   /** The community whose rooms are shown; answers for any other are dropped. */
   private communityId: string | null = null;
@@ -230,7 +232,8 @@ export class RoomListState {
       this.roomMessages.close();
       return;
     }
-    this.roomMessages.open(room, communityId, this.lastReadAt().get(room.id) ?? null, () => this.removeUnread(room.id));
+    const channel = this.channels.room(room, communityId);
+    this.roomMessages.open(channel, this.lastReadAt().get(room.id) ?? null, () => this.removeUnread(room.id));
   }
 
   private removeUnread(roomId: string): void {

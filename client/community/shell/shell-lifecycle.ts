@@ -6,6 +6,7 @@ import { ApiService } from '../../api/api-service';
 import { ChatMessage } from '../../api/records/chat';
 import { DesktopBridgeService } from '../../foundation/desktop-bridge/desktop-bridge-service';
 import { AuthService } from '../../foundation/session/auth-service';
+import { DIRECT_MESSAGE_COMMUNITY } from '../../realtime/chat-room/room-messages/message-channel';
 import { RoomMessagesState } from '../../realtime/chat-room/room-messages/room-messages-state';
 import { ChatService } from '../../realtime/chat-service/chat-service';
 import { LiveNotifications } from '../../realtime/notifications/live-notifications';
@@ -108,13 +109,13 @@ export class ShellLifecycle {
   }
 
   private onMessage(message: ChatMessage): void {
-    if (message.communityId !== 'dm') {
+    if (message.communityId !== DIRECT_MESSAGE_COMMUNITY) {
       this.roomMessages.receive(message);
       return;
     }
-    const shown = this.shell.dm.receive(message);
-    if (shown) return;
-    const entry = directMessageEntry(message, this.auth.user()?.id);
+    const userId = this.auth.user()?.id;
+    if (!this.shell.dm.receive(message, userId)) return;
+    const entry = directMessageEntry(message, userId);
     if (entry) this.live.raise(entry);
   }
 
@@ -127,15 +128,7 @@ export class ShellLifecycle {
   private startConversationFrom(userId: string | null): void {
     if (!userId) return;
     void this.router.navigate([], { queryParams: { dmUserId: null }, queryParamsHandling: 'merge', replaceUrl: true });
-    this.api.startDmConversation(userId).subscribe({
-      next: (answer) => {
-        const conversation = answer.success ? answer.conversation : undefined;
-        if (!conversation) return;
-        if (!this.shell.dmMode()) this.shell.enterDmMode();
-        void this.shell.dm.loadDmConversations().then(() => this.shell.selectConversation(conversation));
-      },
-      error: () => undefined,
-    });
+    this.shell.startConversation(userId);
   }
 
   private watchVisibility(): void {

@@ -7,6 +7,7 @@ import { DmConversation } from '../../api/records/direct-message';
 import { ChatService } from '../../realtime/chat-service/chat-service';
 import { NotificationService } from '../../realtime/notifications/notification-service';
 import { AdminAreaState } from './admin-area-state';
+import { mayAttachInDirectMessages, mayUseDirectMessages } from './dm-rules';
 import { DmState } from './dm-state';
 import { HubSession } from './hub-session';
 import { RoomListState } from './room-list-state';
@@ -75,7 +76,9 @@ export class ShellState {
   readonly sectionStates = this.admin.sectionStates;
 
   /** Direct messages are for users with at least a paid role somewhere. */
-  readonly dmEligible = computed(() => this.ownedCommunities().some((c) => roleOf(c) >= 1));
+  readonly dmEligible = computed(() => mayUseDirectMessages(this.ownedCommunities()));
+  /** Attachments in direct messages are for administrators of a community. */
+  readonly dmCanAttach = computed(() => mayAttachInDirectMessages(this.ownedCommunities()));
   /** The selected community's summary, for its role and inbox settings. */
   readonly selectedSummary = computed(
     () => this.ownedCommunities().find((c) => c.id === this.selectedCommunity().id) ?? null,
@@ -215,6 +218,25 @@ export class ShellState {
         this.api.markNotificationRead(entry.id).subscribe({ error: () => undefined });
       }
     }
+  }
+
+  /**
+   * Opens the conversation with someone, starting it when there is none (the new-message picker,
+   * a profile's "Message" button). An answer without a conversation does nothing.
+   */
+  startConversation(userId: string): void {
+    this.api.startDmConversation(userId).subscribe({
+      next: (answer) => {
+        const conversation = answer.success ? answer.conversation : undefined;
+        if (!conversation) return;
+        // Entering the mode loads the list; the conversation is open by the time it answers.
+        const entering = !this.dmMode();
+        if (entering) this.enterDmMode();
+        this.selectConversation(conversation);
+        if (!entering) void this.dm.loadDmConversations();
+      },
+      error: (error: unknown) => console.error('startDmConversation error:', error),
+    });
   }
 
   /** Opens the administration area, or the creation of a first community. */

@@ -8,21 +8,21 @@ export const REPORT_SENT_TEXT = 'Thanks, your report was sent. Our moderators wi
 export const REPORT_FAILED_TEXT = 'The report could not be sent. Please try again.';
 
 /**
- * Reports of other people's messages in the open room. The dialog stays open until the service
+ * Reports of other people's messages in the open room or conversation. The dialog stays open until the service
  * took the report, so a failure can be tried again without choosing everything anew.
  */
 @Injectable()
 export class RoomReport {
   private readonly api = inject(ApiService);
 
-  /** The message being reported, with the community it belongs to. */
-  readonly target = signal<{ message: ChatMessage; communityId: string } | null>(null);
+  /** The message being reported, with the community it belongs to (none for a direct message). */
+  readonly target = signal<{ message: ChatMessage; communityId: string | null } | null>(null);
   readonly submitting = signal(false);
   readonly error = signal<string | null>(null);
   /** Said once a report went through, until the next one starts. */
   readonly sent = signal<string | null>(null);
 
-  start(message: ChatMessage, communityId: string): void {
+  start(message: ChatMessage, communityId: string | null): void {
     this.target.set({ message, communityId });
     this.error.set(null);
     this.sent.set(null);

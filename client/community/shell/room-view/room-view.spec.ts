@@ -2,6 +2,7 @@ import { TestBed } from '@angular/core/testing';
 import { ChatMessage, ChatRoom } from '../../../api/records/chat';
 import { AuthService } from '../../../foundation/session/auth-service';
 import { LocalMessage } from '../../../realtime/chat-room/message-rules/message-merge';
+import { MessageChannels } from '../../../realtime/chat-room/room-messages/message-channel';
 import { RoomComposer } from '../../../realtime/chat-room/room-messages/room-composer';
 import { RoomMessagesState } from '../../../realtime/chat-room/room-messages/room-messages-state';
 import { ViewHarness, community, chatMessage as message, withCommunities } from '../main-page/testing/view-harness';
@@ -25,7 +26,7 @@ function showing(messages: readonly LocalMessage[], room: ChatRoom = ROOM, role 
     shell.selectedCommunity.set(entry);
     shell.rooms.selectedRoom.set(room);
     const state = TestBed.inject(RoomMessagesState);
-    state.current.set({ room, communityId: 'c1' });
+    state.current.set(TestBed.inject(MessageChannels).room(room, 'c1'));
     state.messages.set(messages);
   };
 }
@@ -162,7 +163,9 @@ describe('RoomView', () => {
     const room = { id: '00000000-0000-4000-8000-000000000002', name: 'general' };
     const view = await ViewHarness.open(RoomView, '/app', (shell) => {
       showing([], room, role)(shell);
-      TestBed.inject(RoomMessagesState).current.set({ room, communityId: '00000000-0000-4000-8000-000000000001' });
+      TestBed.inject(RoomMessagesState).current.set(
+        TestBed.inject(MessageChannels).room(room, '00000000-0000-4000-8000-000000000001'),
+      );
     });
     await view.click('Members');
     const requests = view.backend.match((r) => r.url.endsWith(`/chatrooms/${room.id}/members`));

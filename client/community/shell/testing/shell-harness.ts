@@ -35,6 +35,8 @@ export class FakeChat {
   joinRoom = this.record('joinRoom');
   leaveRoom = this.record('leaveRoom');
   joinDmConversation = this.record('joinDm');
+  sendTyping = this.record('sendTyping');
+  sendDmTyping = this.record('sendDmTyping');
   joinInboxAdmin = this.record('joinInboxAdmin');
   leaveInboxAdmin = this.record('leaveInboxAdmin');
   // The streams the shell subscribes to once the hub is up; tests push events into them.

@@ -58,6 +58,12 @@ describe('message merge', () => {
     expect(ids(LIST)).toEqual(['a', 'b', sending.id, failed.id, second.id]);
   });
 
+  it('live: where deleted messages are kept, a deletion marks the known one and still ignores an unknown one', () => {
+    const { list, appended } = mergeLive(LIST, message('a', { isDeleted: true }), true);
+    expect([ids(list), list[0].isDeleted, appended]).toEqual([ids(LIST), true, false]);
+    expect(ids(mergeLive(LIST, message('z', { isDeleted: true }), true).list)).toEqual(ids(LIST));
+  });
+
   it('live: an edit takes the received fields and keeps the rest', () => {
     const known = message('a', { reactions: [{ emoji: '👍', count: 1, userIds: ['user-grace'] }] });
     const { list } = mergeLive([known], message('a', { content: 'edited', editedAt: '2026-03-10T12:05:00Z' }));
@@ -125,10 +131,15 @@ describe('message merge', () => {
     expect(ids(replaceSent(list, sending.id, message('c')))).toEqual(expected);
   });
 
-  it('keeps a failed send until it is retried or discarded', () => {
+  it('keeps a failed send, with the reason the service gave, until it is retried or discarded', () => {
     const list = [message('a'), sending];
-    const failedList = markFailed(list, sending.id);
-    expect(failedList[1].sendState).toBe('failed');
+    const failedList = markFailed(list, sending.id, 'You cannot send messages to this user.');
+    expect([failedList[1].sendState, failedList[1].sendError]).toEqual([
+      'failed',
+      'You cannot send messages to this user.',
+    ]);
+    expect(markFailed(list, sending.id, '')[1].sendError).toBeUndefined();
+    expect(markSending(failedList, sending.id)[1].sendError).toBeUndefined();
     expect(ids(mergeLive(failedList, message('c', { content: 'hi' })).list)).toEqual(['a', sending.id, 'c']);
     expect(markSending(failedList, sending.id)[1].sendState).toBe('sending');
     expect(ids(discardLocal(failedList, sending.id))).toEqual(['a']);

@@ -13,6 +13,8 @@ export const LOCAL_ID_PREFIX = '__optimistic_';
 export type LocalMessage = ChatMessage & {
   /** "sending" while the service has not answered; "failed" when it refused or was unreachable. */
   readonly sendState?: 'sending' | 'failed';
+  /** Why the service refused a failed send, when it said. */
+  readonly sendError?: string;
 };
 
 /** A list after a merge, and whether a message was added at its end (so the view may scroll). */
@@ -31,14 +33,16 @@ export function isLocalCopy(message: Pick<ChatMessage, 'id'>): boolean {
  * appended, and it takes the place of the author's oldest local copy of the same text still
  * being sent: the hub's copy is the stored one, and the send's own answer then finds it present.
  * Only that one copy goes, so that a second send still waiting can be marked failed if it
- * fails; failed copies stay until the user retries or discards them.
+ * fails; failed copies stay until the user retries or discards them. A deletion removes the
+ * message, unless `keepDeleted` asks for it to stay and be drawn as deleted.
  */
-export function mergeLive(list: readonly LocalMessage[], incoming: ChatMessage): MergeResult {
+export function mergeLive(list: readonly LocalMessage[], incoming: ChatMessage, keepDeleted = false): MergeResult {
   const at = list.findIndex((message) => message.id === incoming.id);
   if (at >= 0) {
-    const updated = incoming.isDeleted
-      ? list.filter((_, index) => index !== at)
-      : list.map((message, index) => (index === at ? { ...message, ...incoming } : message));
+    const updated =
+      incoming.isDeleted && !keepDeleted
+        ? list.filter((_, index) => index !== at)
+        : list.map((message, index) => (index === at ? { ...message, ...incoming } : message));
     return { list: updated, appended: false };
   }
   if (incoming.isDeleted) return { list: [...list], appended: false };
@@ -98,9 +102,12 @@ export function replaceSent(list: readonly LocalMessage[], localId: string, stor
   return kept.some((message) => message.id === stored.id) ? kept : [...kept, stored];
 }
 
-/** Marks a local copy as not sent, so the view offers to retry or discard it instead of losing it. */
-export function markFailed(list: readonly LocalMessage[], localId: string): LocalMessage[] {
-  return withSendState(list, localId, 'failed');
+/**
+ * Marks a local copy as not sent, so the view offers to retry or discard it instead of losing
+ * it, and says why when the service gave a reason.
+ */
+export function markFailed(list: readonly LocalMessage[], localId: string, reason?: string | null): LocalMessage[] {
+  return withSendState(list, localId, 'failed', reason || undefined);
 }
 
 /** Marks a local copy as being sent again. */
@@ -113,6 +120,13 @@ export function discardLocal(list: readonly LocalMessage[], localId: string): Lo
   return list.filter((message) => !(message.id === localId && isLocalCopy(message)));
 }
 
-function withSendState(list: readonly LocalMessage[], localId: string, sendState: LocalMessage['sendState']) {
-  return list.map((message) => (message.id === localId && isLocalCopy(message) ? { ...message, sendState } : message));
+function withSendState(
+  list: readonly LocalMessage[],
+  localId: string,
+  sendState: LocalMessage['sendState'],
+  sendError?: string,
+): LocalMessage[] {
+  return list.map((message) =>
+    message.id === localId && isLocalCopy(message) ? { ...message, sendState, sendError } : message,
+  );
 }

@@ -1,20 +1,16 @@
 import { ChangeDetectionStrategy, Component, ElementRef, computed, inject, input, viewChild } from '@angular/core';
-import { ChatService } from '../../chat-service/chat-service';
 import { AttachmentMenu, PickedFiles } from './attachment-menu';
 import { PendingAttachments } from './pending-attachments';
-import { typingText } from '../message-rules/message-layout';
+import { replySnippet as quote, typingText } from '../message-rules/message-layout';
 import { TypingThrottle } from '../message-rules/typing-throttle';
 import { MentionCandidate, MentionLookup } from '../room-messages/mention-lookup';
 import { RoomAttachments } from '../room-messages/room-attachments';
 import { RoomComposer } from '../room-messages/room-composer';
 import { RoomMessagesState } from '../room-messages/room-messages-state';
 
-/** Characters of the replied message the reply banner shows. */
-const BANNER_SNIPPET_LENGTH = 80;
-
 /**
- * The input under a room's messages: Enter sends, Shift+Enter starts a new line, Escape ends an
- * edit or a reply, ArrowUp in an empty input edits the user's newest message.
+ * The input under a room's or conversation's messages: Enter sends, Shift+Enter starts a new
+ * line, Escape ends an edit or a reply, ArrowUp in an empty input edits the user's newest message.
  */
 @Component({
   selector: 'app-message-composer',
@@ -27,21 +23,20 @@ const BANNER_SNIPPET_LENGTH = 80;
 export class MessageComposer {
   protected readonly composer = inject(RoomComposer);
   protected readonly state = inject(RoomMessagesState);
-  private readonly chat = inject(ChatService);
   protected readonly mentions = inject(MentionLookup);
   protected readonly attachments = inject(RoomAttachments);
   private readonly throttle = new TypingThrottle();
   private readonly input = viewChild<ElementRef<HTMLTextAreaElement>>('input');
 
-  readonly roomName = input.required<string>();
-  /** Members may be mentioned (the user has at least a paid role). */
+  /** What the empty input invites to, "Message #general" say. */
+  readonly prompt = input.required<string>();
+  /** Members may be mentioned (the user has at least a paid role, where the channel has mentions). */
   readonly canMention = input(false);
-  /** Images, videos and files may be attached from the menu (administrators and owners). */
+  /** Images, videos and files may be attached from the menu. */
   readonly canAttach = input(false);
 
-  protected readonly placeholder = computed(() =>
-    this.attachments.sending() ? 'Sending...' : `Message #${this.roomName()}`,
-  );
+  protected readonly placeholder = computed(() => (this.attachments.sending() ? 'Sending...' : this.prompt()));
+  private readonly mentionsOn = computed(() => this.canMention() && this.state.current()?.traits.mentions === true);
   protected readonly canSend = computed(
     () =>
       !this.attachments.sending() &&
@@ -49,11 +44,11 @@ export class MessageComposer {
       (this.composer.text().trim() !== '' || (this.attachments.hasPending() && !this.composer.editing())),
   );
   protected readonly typing = computed(() => typingText(this.state.typingUsers().map((user) => user.firstName)));
-  protected readonly replySnippet = computed(() => {
-    const characters = Array.from(this.composer.replyTo()?.content ?? '');
-    const start = characters.slice(0, BANNER_SNIPPET_LENGTH).join('');
-    return characters.length > BANNER_SNIPPET_LENGTH ? `${start}...` : start;
-  });
+  protected readonly replySnippet = computed(() => quote(this.composer.replyTo()?.content ?? ''));
+  /** The start of the message being edited, where the channel quotes it. */
+  protected readonly editSnippet = computed(() =>
+    this.state.current()?.traits.quotesEdited ? quote(this.composer.editing()?.content ?? '') : '',
+  );
 
   /** Puts the caret in the input, as after choosing reply or edit. */
   focus(): void {
@@ -62,10 +57,9 @@ export class MessageComposer {
 
   protected changed(text: string, caret: number): void {
     this.composer.setText(text);
-    const communityId = this.state.current()?.communityId;
-    if (this.canMention() && communityId) this.mentions.changed(text, caret, communityId);
-    const roomId = this.state.roomId();
-    if (roomId && text.trim() !== '' && this.throttle.trySignal()) void this.chat.sendTyping(roomId);
+    const channel = this.state.current();
+    if (channel && this.mentionsOn()) this.mentions.changed(text, caret, channel.communityId);
+    if (channel && text.trim() !== '' && this.throttle.trySignal()) void channel.typing();
   }
 
   /** Sends the text, with what waits to be attached; an edit is saved instead. */

@@ -1,11 +1,12 @@
 import { Injectable, computed, effect, inject, signal, untracked } from '@angular/core';
 import { Observable } from 'rxjs';
 import { UploadEvent } from '../../../api/api-client';
-import { ApiService } from '../../../api/api-service';
+import { errorMessage } from '../../../api/records/api-result';
 import { ChatMessage, MessageWriteRequest } from '../../../api/records/chat';
 import { uploadTogether } from '../../../api/upload-progress';
 import { RoomComposer } from './room-composer';
-import { OpenRoom, RoomMessagesState } from './room-messages-state';
+import { MessageChannel } from './message-channel';
+import { RoomMessagesState } from './room-messages-state';
 import { VideoUpload } from './video-upload';
 
 /** Largest image taken; larger ones are skipped. */
@@ -23,7 +24,7 @@ export const VIDEO_FAILED_TEXT = 'The video could not be uploaded. Please try ag
 
 /** What the user wrote when they pressed send, sent once the uploads are done. */
 interface Draft {
-  readonly room: OpenRoom;
+  readonly room: MessageChannel;
   readonly text: string;
   readonly reply: ChatMessage | null;
   readonly mentionedUserIds: readonly string[];
@@ -37,13 +38,12 @@ export interface PendingImage {
 }
 
 /**
- * What the user attaches in the open room: up to four images or one file waiting for the next
- * send, and a video, which goes to the video host at once. An upload that fails keeps what was
- * chosen, so sending again needs no new choice.
+ * What the user attaches in the open room or conversation: up to four images or one file
+ * waiting for the next send, and a video, which goes to the video host at once. An upload that
+ * fails keeps what was chosen, so sending again needs no new choice.
  */
 @Injectable()
 export class RoomAttachments {
-  private readonly api = inject(ApiService);
   private readonly state = inject(RoomMessagesState);
   private readonly composer = inject(RoomComposer);
   private readonly videos = inject(VideoUpload);
@@ -68,7 +68,7 @@ export class RoomAttachments {
   constructor() {
     // What was chosen in one room is not sent to the next.
     effect(() => {
-      this.state.roomId();
+      this.state.channelId();
       untracked(() => this.clear());
     });
   }
@@ -142,7 +142,7 @@ export class RoomAttachments {
       this.videoUploading.set(false);
       this.error.set(text);
     };
-    this.api.getChatVideoUploadUrl(room.communityId, room.room.id).subscribe({
+    room.videoUploadUrl().subscribe({
       next: (answer) => {
         if (!answer.success || !answer.uploadUrl) {
           return failed('Failed to get video upload URL:', answer.message, answer.message || VIDEO_FAILED_TEXT);
@@ -156,13 +156,14 @@ export class RoomAttachments {
           error: (error) => failed('Video upload error:', error),
         });
       },
-      error: (error: unknown) => failed('Failed to get video upload URL:', error),
+      error: (error: unknown) =>
+        failed('Failed to get video upload URL:', error, errorMessage(error, VIDEO_FAILED_TEXT)),
     });
   }
 
   private sendFile(draft: Draft, file: File): void {
     const { room } = draft;
-    this.follow(this.api.uploadChatFile(room.communityId, room.room.id, file), this.progress, {
+    this.follow(room.uploadFile(file), this.progress, {
       done: (answer) => {
         if (!answer.success || !answer.fileUrl) {
           console.error('File upload failed:', answer.message);
@@ -179,14 +180,14 @@ export class RoomAttachments {
       },
       error: (error) => {
         console.error('File upload error:', error);
-        this.end(FILE_FAILED_TEXT);
+        this.end(errorMessage(error, FILE_FAILED_TEXT));
       },
     });
   }
 
   private sendImages(draft: Draft, images: readonly PendingImage[]): void {
     const { room } = draft;
-    const uploads = images.map((image) => this.api.uploadChatImage(room.communityId, room.room.id, image.file));
+    const uploads = images.map((image) => room.uploadImage(image.file));
     this.follow(uploadTogether(uploads), this.progress, {
       done: (answers) => {
         const uploaded = new Set(images.filter((_, i) => answers[i].success && answers[i].imageUrl).map((i) => i.id));
@@ -200,7 +201,7 @@ export class RoomAttachments {
       },
       error: (error) => {
         console.error('Image upload error:', error);
-        this.end(IMAGE_FAILED_TEXT);
+        this.end(errorMessage(error, IMAGE_FAILED_TEXT));
       },
     });
   }

@@ -44,6 +44,8 @@ describe('RoomComposer', () => {
     first.flush({ success: false, message: 'nope' });
     second.error(new ProgressEvent('offline'));
     expect(texts(h)).toEqual([A, 'reply:failed', 'second:failed']);
+    // The service's own reason stays with the copy; a lost connection gives none.
+    expect(h.messages.messages().map((m) => m.sendError)).toEqual([undefined, 'nope', undefined]);
     expect(h.messages.messages()[1].replyToAuthorName).toBe('Ada Lovelace');
 
     const [, failedReply, failedSecond] = h.ids();

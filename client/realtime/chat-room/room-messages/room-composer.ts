@@ -1,5 +1,5 @@
 import { Injectable, computed, inject, signal } from '@angular/core';
-import { ApiService } from '../../../api/api-service';
+import { errorMessage } from '../../../api/records/api-result';
 import { ChatMessage, MessageWriteRequest } from '../../../api/records/chat';
 import { AuthService } from '../../../foundation/session/auth-service';
 import {
@@ -11,7 +11,8 @@ import {
   replaceSent,
   toggleReactionLocally,
 } from '../message-rules/message-merge';
-import { OpenRoom, RoomMessagesState } from './room-messages-state';
+import { MessageChannel } from './message-channel';
+import { RoomMessagesState } from './room-messages-state';
 
 /** Characters of the replied message the local copy quotes. */
 export const REPLY_SNIPPET_LENGTH = 100;
@@ -19,19 +20,18 @@ export const REPLY_SNIPPET_LENGTH = 100;
 export const DELETE_FAILED_TEXT = 'The message could not be deleted. Please try again.';
 
 /**
- * What the user writes in the open room: the text typed in each room (kept when they switch
- * rooms), the reply and edit targets, and the sends, edits, deletions and reactions. Nothing
+ * What the user writes in the open room or conversation: the text typed in each (kept when they
+ * switch), the reply and edit targets, and the sends, edits, deletions and reactions. Nothing
  * typed is lost: a send that fails stays in the list as not sent until retried or discarded.
  */
 @Injectable()
 export class RoomComposer {
-  private readonly api = inject(ApiService);
   private readonly auth = inject(AuthService);
   private readonly state = inject(RoomMessagesState);
 
   private readonly drafts = signal<ReadonlyMap<string, string>>(new Map());
   /** What each waiting or failed local copy asked for, so a retry sends the same. */
-  private readonly pending = new Map<string, { room: OpenRoom; request: MessageWriteRequest }>();
+  private readonly pending = new Map<string, { room: MessageChannel; request: MessageWriteRequest }>();
   private lastLocalTime = 0;
 
   readonly replyTo = signal<ChatMessage | null>(null);
@@ -42,20 +42,20 @@ export class RoomComposer {
   /** Messages whose deletion is waiting for the service. */
   readonly deleting = signal<ReadonlySet<string>>(new Set());
 
-  /** The text typed in the open room. */
+  /** The text typed in the open channel. */
   readonly text = computed(() => {
-    const roomId = this.state.roomId();
-    return roomId ? (this.drafts().get(roomId) ?? '') : '';
+    const channelId = this.state.channelId();
+    return channelId ? (this.drafts().get(channelId) ?? '') : '';
   });
 
-  /** Keeps what the user typed for the open room. */
+  /** Keeps what the user typed for the open channel. */
   setText(text: string): void {
-    const roomId = this.state.roomId();
-    if (!roomId) return;
-    this.drafts.update((drafts) => new Map(drafts).set(roomId, text));
+    const channelId = this.state.channelId();
+    if (!channelId) return;
+    this.drafts.update((drafts) => new Map(drafts).set(channelId, text));
   }
 
-  /** A room was opened: targets of the previous one no longer apply. */
+  /** A room or conversation was opened: targets of the previous one no longer apply. */
   roomChanged(): void {
     if (this.editing()) this.setText('');
     this.replyTo.set(null);
@@ -116,7 +116,7 @@ export class RoomComposer {
     const request: MessageWriteRequest = {
       content,
       ...(reply ? { replyToMessageId: reply.id } : {}),
-      ...(mentionedUserIds.length > 0 ? { mentionedUserIds } : {}),
+      ...(mentionedUserIds.length > 0 && room.traits.mentions ? { mentionedUserIds } : {}),
     };
     this.sendWithLocalCopy(room, request, reply);
   }
@@ -126,12 +126,12 @@ export class RoomComposer {
    * take a while: when the user has moved to another room meanwhile, it still goes to the room
    * it was written in, and the copy appears there once the room is opened again.
    */
-  sendPrepared(room: OpenRoom, request: MessageWriteRequest, reply: ChatMessage | null = null): void {
+  sendPrepared(room: MessageChannel, request: MessageWriteRequest, reply: ChatMessage | null = null): void {
     if (this.state.current() === room) {
       this.sendWithLocalCopy(room, request, reply);
       return;
     }
-    this.api.sendChatMessage(room.communityId, room.room.id, request).subscribe({
+    room.send(request).subscribe({
       error: (error: unknown) => console.error('sendChatMessage error:', error),
     });
   }
@@ -151,7 +151,7 @@ export class RoomComposer {
   }
 
   /**
-   * Deletes a message once the user confirmed. It leaves the list only when the service
+   * Deletes a message once the user confirmed. It changes in the list only when the service
    * confirms; a refusal keeps it and says why under it.
    */
   delete(message: ChatMessage): void {
@@ -162,10 +162,10 @@ export class RoomComposer {
     const done = (error: string | null) => {
       this.deleting.update((ids) => new Set([...ids].filter((id) => id !== message.id)));
       if (this.state.current() !== room) return;
-      if (error === null) this.state.removeMessage(message.id);
+      if (error === null) this.state.deleted(message.id);
       else this.setDeleteError(message.id, error);
     };
-    this.api.deleteChatMessage(room.communityId, room.room.id, message.id).subscribe({
+    room.delete(message.id).subscribe({
       next: (answer) => {
         if (!answer.success) console.error('Delete failed:', answer.message);
         done(answer.success ? null : answer.message || DELETE_FAILED_TEXT);
@@ -183,7 +183,7 @@ export class RoomComposer {
     const userId = this.auth.user()?.id;
     if (!room || !userId) return;
     this.state.replaceMessage(message.id, (m) => toggleReactionLocally(m, emoji, userId));
-    this.api.toggleReaction(room.communityId, room.room.id, message.id, emoji).subscribe({
+    room.react(message.id, emoji).subscribe({
       next: (answer) => {
         const reactions = answer.success ? answer.data?.reactions : undefined;
         if (reactions && this.state.current() === room) {
@@ -194,9 +194,9 @@ export class RoomComposer {
     });
   }
 
-  private saveEdit(room: OpenRoom, message: ChatMessage, content: string): void {
+  private saveEdit(room: MessageChannel, message: ChatMessage, content: string): void {
     this.saving.set(true);
-    this.api.editChatMessage(room.communityId, room.room.id, message.id, content).subscribe({
+    room.edit(message.id, content).subscribe({
       next: (answer) => {
         this.saving.set(false);
         // The new text arrives with the hub's copy of the message, as for every other reader.
@@ -209,14 +209,14 @@ export class RoomComposer {
     });
   }
 
-  private sendWithLocalCopy(room: OpenRoom, request: MessageWriteRequest, reply: ChatMessage | null): void {
+  private sendWithLocalCopy(room: MessageChannel, request: MessageWriteRequest, reply: ChatMessage | null): void {
     const user = this.auth.user();
     const now = Math.max(Date.now(), this.lastLocalTime + 1);
     this.lastLocalTime = now;
     const localId = `${LOCAL_ID_PREFIX}${now}`;
     const local: LocalMessage = {
       id: localId,
-      chatRoomId: room.room.id,
+      chatRoomId: room.messageRoomId,
       communityId: room.communityId,
       author: {
         userId: user?.id ?? '',
@@ -251,19 +251,21 @@ export class RoomComposer {
     this.send(room, localId, request);
   }
 
-  private send(room: OpenRoom, localId: string, request: MessageWriteRequest): void {
-    const failed = (error?: unknown) => {
-      if (error !== undefined) console.error('sendChatMessage error:', error);
-      if (this.state.current() === room) this.state.messages.update((list) => markFailed(list, localId));
+  private send(room: MessageChannel, localId: string, request: MessageWriteRequest): void {
+    // The service's reason is kept with the copy: a refusal such as being blocked is no hiccup
+    // that a retry mends.
+    const failed = (reason: string | null | undefined, error?: unknown) => {
+      console.error('sendChatMessage error:', error ?? reason);
+      if (this.state.current() === room) this.state.messages.update((list) => markFailed(list, localId, reason));
     };
-    this.api.sendChatMessage(room.communityId, room.room.id, request).subscribe({
+    room.send(request).subscribe({
       next: (answer) => {
         if (!answer.success || !answer.data) return failed(answer.message);
         const stored = answer.data;
         this.pending.delete(localId);
         if (this.state.current() === room) this.state.messages.update((list) => replaceSent(list, localId, stored));
       },
-      error: failed,
+      error: (error: unknown) => failed(errorMessage(error, ''), error),
     });
   }
 

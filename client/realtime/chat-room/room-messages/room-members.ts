@@ -45,7 +45,7 @@ export class RoomMembers {
   private load(): void {
     const opened = this.state.current();
     if (!opened || !this.allowed) return;
-    this.api.getChatRoomMembers(opened.communityId, opened.room.id).subscribe({
+    this.api.getChatRoomMembers(opened.communityId, opened.id).subscribe({
       next: (answer) => {
         if (this.state.current() !== opened || !answer.success) return;
         const members = answer.members ?? [];

@@ -1,4 +1,4 @@
-import { ChatMessage } from '../../../api/records/chat';
+import { ChatMessage, TypingUser } from '../../../api/records/chat';
 import { MAX_KEPT_MESSAGES } from './message-window';
 import { ROOM_PAGE_SIZE, ROOM_POLL_MS, TYPING_EXPIRY_MS } from './room-messages-state';
 import { COMMUNITY, OTHER_ROOM, ROOM, RoomHarness, stored } from './testing';
@@ -204,6 +204,19 @@ describe('RoomMessagesState', () => {
     h.shell.selectRoom({ id: OTHER_ROOM, name: 'other' });
     expect(names()).toEqual([]);
     expect(h.messages.current()?.communityId).toBe(COMMUNITY);
+  });
+
+  it('names only typers of the open room where the hub says where they type', async () => {
+    const h = new RoomHarness();
+    await h.openRoom({ messages: [] });
+    const signals: TypingUser[] = [
+      { userId: 'cy', firstName: 'Cy', roomId: OTHER_ROOM },
+      { userId: 'dee', firstName: 'Dee', conversationId: 'some-conversation' },
+      { userId: 'eve', firstName: 'Eve', roomId: ROOM },
+      { userId: 'fay', firstName: 'Fay' },
+    ] as TypingUser[];
+    for (const signal of signals) h.messages.typing(signal);
+    expect(h.messages.typingUsers().map((u) => u.firstName)).toEqual(['Eve', 'Fay']);
   });
 
   it('lets the oldest pages go once a reader at the bottom holds more than the kept window', async () => {

@@ -1,19 +1,20 @@
 import { DOCUMENT } from '@angular/common';
 import { Injectable, computed, inject, signal } from '@angular/core';
 import { Subject } from 'rxjs';
-import { ApiService } from '../../../api/api-service';
-import { ChatMessage, ChatRoom, ReactionUpdate, TypingUser } from '../../../api/records/chat';
+import { ChatMessage, ReactionUpdate, TypingUser } from '../../../api/records/chat';
 import { ChatService } from '../../chat-service/chat-service';
 import { LocalMessage, isLocalCopy, mergeLive, mergePolled, prependOlder } from '../message-rules/message-merge';
+import { MessageChannel, holdsMessage } from './message-channel';
 import { MAX_KEPT_MESSAGES, keepNewest } from './message-window';
+import { TypingUsers, typingPlace } from './typing-users';
 import { VideoPoll } from './video-poll';
+
+export { TYPING_EXPIRY_MS } from './typing-users';
 
 /** Messages of a page, first or older. */
 export const ROOM_PAGE_SIZE = 50;
 /** How often the open room is fetched while the hub is down. */
 export const ROOM_POLL_MS = 15_000;
-/** How long a typing user stays named after their last signal. */
-export const TYPING_EXPIRY_MS = 5_000;
 
 /**
  * Newer messages let go while the reader is far back in a room: `before` fetches them again (the
@@ -25,36 +26,30 @@ interface NewerChunk {
   readonly count: number;
 }
 
-/** The room whose messages are shown, and where requests about it go. */
-export interface OpenRoom {
-  readonly room: ChatRoom;
-  readonly communityId: string;
-}
-
 /**
- * The open room's messages: the first and older pages, live and polled merges, reactions from
- * the hub, who is typing and who is online. Every answer checks it still belongs to the room
- * open now, since the user may have moved on while it travelled.
+ * The open channel's messages, a room's or a direct conversation's: the first and older pages,
+ * live and polled merges, reactions from the hub, who is typing and who is online. Every answer
+ * checks it still belongs to the channel open now, since the user may have moved on while it
+ * travelled.
  */
 @Injectable()
 export class RoomMessagesState {
-  private readonly api = inject(ApiService);
   private readonly chat = inject(ChatService);
   private readonly document = inject(DOCUMENT);
 
   private poll: ReturnType<typeof setInterval> | null = null;
   /** Newer chunks let go, the one next to the kept messages last. */
   private newerChunks: NewerChunk[] = [];
-  /** The room polling would run for; kept while the window is hidden. */
-  private polledRoom: OpenRoom | null = null;
-  private readonly typingTimers = new Map<string, ReturnType<typeof setTimeout>>();
-  private readonly videoPoll = new VideoPoll(this.api, (room, video) => {
-    if (this.current() !== room) return;
+  /** The channel polling would run for; kept while the window is hidden. */
+  private polledChannel: MessageChannel | null = null;
+  private readonly typers = new TypingUsers();
+  private readonly videoPoll = new VideoPoll((channel, video) => {
+    if (this.current() !== channel) return;
     const { videoStatus, muxPlaybackId } = video;
     this.replaceMessage(video.messageId, (m) => ({ ...m, videoStatus, ...(muxPlaybackId ? { muxPlaybackId } : {}) }));
   });
 
-  readonly current = signal<OpenRoom | null>(null);
+  readonly current = signal<MessageChannel | null>(null);
   readonly messages = signal<readonly LocalMessage[]>([]);
   readonly hasMore = signal(false);
   readonly cursor = signal<string | null>(null);
@@ -66,22 +61,24 @@ export class RoomMessagesState {
   readonly nearBottom = signal(true);
   /** The reader's last-read time when the room was opened; the "NEW" line goes after it. */
   readonly dividerTime = signal<string | null>(null);
-  readonly typingUsers = signal<readonly TypingUser[]>([]);
+  readonly typingUsers = this.typers.users.asReadonly();
   readonly onlineUserIds = signal<ReadonlySet<string>>(new Set());
 
-  readonly roomId = computed(() => this.current()?.room.id ?? null);
+  readonly channelId = computed(() => this.current()?.id ?? null);
   /** The view scrolls to the newest message on each emission. */
   readonly scrollToBottom$ = new Subject<void>();
 
-  /** Shows a room: its first page, read marks, and polling when the hub is down. */
-  open(room: ChatRoom, communityId: string, lastReadAt: string | null, onRead: () => void = () => undefined): void {
-    const opened: OpenRoom = { room, communityId };
+  /**
+   * Shows a channel: its first page, read marks, and polling when the hub is down. The "new"
+   * line goes after `lastReadAt` when given.
+   */
+  open(opened: MessageChannel, lastReadAt: string | null = null, onRead: () => void = () => undefined): void {
     this.emptyList();
     this.current.set(opened);
     this.nearBottom.set(true);
     this.dividerTime.set(lastReadAt);
     this.loadingFirst.set(true);
-    this.api.getChatMessages(communityId, room.id, undefined, ROOM_PAGE_SIZE).subscribe({
+    opened.page(undefined, ROOM_PAGE_SIZE).subscribe({
       next: (answer) => {
         if (this.current() !== opened) return;
         this.loadingFirst.set(false);
@@ -99,7 +96,7 @@ export class RoomMessagesState {
       error: (error: unknown) => {
         if (this.current() !== opened) return;
         this.loadingFirst.set(false);
-        console.error('loadChatMessages error:', error, communityId, room.id);
+        console.error('loadChatMessages error:', error, opened.communityId, opened.id);
       },
     });
   }
@@ -107,7 +104,7 @@ export class RoomMessagesState {
   /** Forgets the open room and stops everything running for it. */
   close(): void {
     this.emptyList();
-    this.polledRoom = null;
+    this.polledChannel = null;
     this.current.set(null);
     this.loadingFirst.set(false);
   }
@@ -124,7 +121,7 @@ export class RoomMessagesState {
     }
     this.loadingOlder.set(true);
     return new Promise((resolve) => {
-      this.api.getChatMessages(opened.communityId, opened.room.id, before, ROOM_PAGE_SIZE).subscribe({
+      opened.page(before, ROOM_PAGE_SIZE).subscribe({
         next: (answer) => {
           if (this.current() !== opened) return resolve(false);
           this.loadingOlder.set(false);
@@ -158,7 +155,7 @@ export class RoomMessagesState {
     // The newest chunk is fetched as a whole page: messages said meanwhile belong to it too.
     const size = chunk.before === null ? Math.max(chunk.count, ROOM_PAGE_SIZE) : chunk.count;
     return new Promise((resolve) => {
-      this.api.getChatMessages(opened.communityId, opened.room.id, chunk.before ?? undefined, size).subscribe({
+      opened.page(chunk.before ?? undefined, size).subscribe({
         next: (answer) => {
           if (this.current() !== opened) return resolve(false);
           this.loadingNewer.set(false);
@@ -190,7 +187,7 @@ export class RoomMessagesState {
     this.newerChunks = [];
     this.hasNewer.set(false);
     this.messages.update((list) => list.filter(isLocalCopy));
-    this.api.getChatMessages(opened.communityId, opened.room.id, undefined, ROOM_PAGE_SIZE).subscribe({
+    opened.page(undefined, ROOM_PAGE_SIZE).subscribe({
       next: (answer) => {
         if (this.current() !== opened || !answer.success) return;
         this.messages.update((list) => prependOlder(list, answer.messages ?? []));
@@ -208,13 +205,13 @@ export class RoomMessagesState {
     if (near) this.trimToWindow();
   }
 
-  /** Merges a message the hub announced for a room. */
+  /** Merges a message the hub announced, when it belongs to the open channel. */
   receive(message: ChatMessage): void {
     const opened = this.current();
-    if (message.communityId === 'dm' || !opened || message.chatRoomId !== opened.room.id) return;
+    if (!opened || !holdsMessage(opened, message)) return;
     // Far back in the room, a new message belongs after the chunks let go; it comes with them.
     if (this.hasNewer() && !this.messages().some((known) => known.id === message.id)) return;
-    const { list, appended } = mergeLive(this.messages(), message);
+    const { list, appended } = mergeLive(this.messages(), message, opened.traits.keepsDeleted);
     this.messages.set(list);
     if (!appended) return;
     this.markRead(opened, message.createdAt);
@@ -240,6 +237,12 @@ export class RoomMessagesState {
     this.messages.update((list) => list.filter((message) => message.id !== id));
   }
 
+  /** A message was deleted: it leaves the list, or stays as deleted where the channel keeps those. */
+  deleted(id: string): void {
+    if (this.current()?.traits.keepsDeleted) this.replaceMessage(id, (message) => ({ ...message, isDeleted: true }));
+    else this.removeMessage(id);
+  }
+
   /**
    * Fetches the open room's newest page and merges it by id: messages sent while the hub was
    * away arrive nowhere else, since polling stops once the hub is back.
@@ -247,7 +250,7 @@ export class RoomMessagesState {
   refreshNewest(): void {
     const opened = this.current();
     if (!opened) return;
-    this.api.getChatMessages(opened.communityId, opened.room.id, undefined, ROOM_PAGE_SIZE).subscribe({
+    opened.page(undefined, ROOM_PAGE_SIZE).subscribe({
       next: (answer) => {
         if (this.current() !== opened || !answer.success) return;
         const fresh = new Map((answer.messages ?? []).map((message) => [message.id, message]));
@@ -267,15 +270,10 @@ export class RoomMessagesState {
 
   /** Someone typed: they are named until five seconds after their latest signal. */
   typing(user: TypingUser): void {
-    clearTimeout(this.typingTimers.get(user.userId));
-    this.typingUsers.update((users) => [...users.filter((u) => u.userId !== user.userId), user]);
-    this.typingTimers.set(
-      user.userId,
-      setTimeout(() => {
-        this.typingTimers.delete(user.userId);
-        this.typingUsers.update((users) => users.filter((u) => u.userId !== user.userId));
-      }, TYPING_EXPIRY_MS),
-    );
+    const place = typingPlace(user);
+    // Signals of the other conversations, whose groups the client is in too, are not about this one.
+    if (place !== undefined && place !== this.current()?.id) return;
+    this.typers.add(user);
   }
 
   /** A user came online or went offline. */
@@ -288,7 +286,7 @@ export class RoomMessagesState {
     });
   }
 
-  /** Follows a video uploaded to the open room until it is ready or failed. */
+  /** Follows a video uploaded to the open channel until it is ready or failed, where the channel can tell. */
   watchVideo(messageId: string): void {
     const opened = this.current();
     if (opened) this.videoPoll.start(opened, messageId);
@@ -301,7 +299,7 @@ export class RoomMessagesState {
 
   /** Polls again, when it polled before being hidden and the room is still open. */
   resume(): void {
-    const polled = this.polledRoom;
+    const polled = this.polledChannel;
     if (polled && this.current() === polled) this.startPolling(polled);
   }
 
@@ -310,19 +308,19 @@ export class RoomMessagesState {
     this.close();
   }
 
-  private startPolling(opened: OpenRoom): void {
+  private startPolling(opened: MessageChannel): void {
     this.stopPolling();
-    this.polledRoom = null;
+    this.polledChannel = null;
     if (this.chat.isConnected()) return;
-    this.polledRoom = opened;
+    this.polledChannel = opened;
     if (this.document.hidden) return;
     this.poll = setInterval(() => {
       if (this.chat.isConnected()) {
         this.stopPolling();
-        this.polledRoom = null;
+        this.polledChannel = null;
         return;
       }
-      this.api.getChatMessages(opened.communityId, opened.room.id, undefined, ROOM_PAGE_SIZE).subscribe({
+      opened.page(undefined, ROOM_PAGE_SIZE).subscribe({
         next: (answer) => {
           if (this.current() !== opened || !answer.success) return;
           const { list, appended } = mergePolled(this.messages(), answer.messages ?? []);
@@ -337,7 +335,7 @@ export class RoomMessagesState {
   private emptyList(): void {
     this.stopPolling();
     this.videoPoll.stop();
-    this.clearTyping();
+    this.typers.clear();
     this.messages.set([]);
     this.hasMore.set(false);
     this.cursor.set(null);
@@ -350,12 +348,6 @@ export class RoomMessagesState {
   private stopPolling(): void {
     if (this.poll !== null) clearInterval(this.poll);
     this.poll = null;
-  }
-
-  private clearTyping(): void {
-    for (const timer of this.typingTimers.values()) clearTimeout(timer);
-    this.typingTimers.clear();
-    this.typingUsers.set([]);
   }
 
   /** Far back in a room, the newest messages beyond the window go; local copies keep them all. */
@@ -381,7 +373,7 @@ export class RoomMessagesState {
     this.cursor.set(kept.cursor);
   }
 
-  private markRead(opened: OpenRoom, at: string): void {
-    this.api.markChatRoomAsRead(opened.communityId, opened.room.id, at).subscribe({ error: () => undefined });
+  private markRead(opened: MessageChannel, at: string): void {
+    opened.markRead(at).subscribe({ error: () => undefined });
   }
 }

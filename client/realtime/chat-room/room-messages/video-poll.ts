@@ -1,5 +1,4 @@
-import { ApiService } from '../../../api/api-service';
-import { OpenRoom } from './room-messages-state';
+import { MessageChannel } from './message-channel';
 
 /** How often a processing video's state is asked for. */
 export const VIDEO_POLL_MS = 5_000;
@@ -23,13 +22,13 @@ export interface SettledVideo {
 export class VideoPoll {
   private timer: ReturnType<typeof setInterval> | null = null;
 
-  constructor(
-    private readonly api: ApiService,
-    private readonly settled: (room: OpenRoom, video: SettledVideo) => void,
-  ) {}
+  constructor(private readonly settled: (channel: MessageChannel, video: SettledVideo) => void) {}
 
-  start(room: OpenRoom, messageId: string): void {
+  /** Starts asking, unless the channel cannot be asked about its videos. */
+  start(channel: MessageChannel, messageId: string): void {
     this.stop();
+    const ask = channel.videoStatus?.bind(channel);
+    if (!ask) return;
     let calls = 0;
     const timer = setInterval(() => {
       if (calls >= VIDEO_POLL_MAX_CALLS) {
@@ -38,12 +37,12 @@ export class VideoPoll {
         return;
       }
       calls++;
-      this.api.checkChatVideoStatus(room.communityId, room.room.id, messageId).subscribe({
+      ask(messageId).subscribe({
         next: (answer) => {
           const status = answer.videoStatus;
           if (this.timer !== timer || !answer.success || status === undefined || !SETTLED_STATES.has(status)) return;
           this.stop();
-          this.settled(room, { messageId, videoStatus: status, muxPlaybackId: answer.muxPlaybackId });
+          this.settled(channel, { messageId, videoStatus: status, muxPlaybackId: answer.muxPlaybackId });
         },
         error: (error: unknown) => console.error('[Video Poll] error:', error),
       });

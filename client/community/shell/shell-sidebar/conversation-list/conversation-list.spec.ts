@@ -69,6 +69,12 @@ describe('ConversationList', () => {
     expect(list.control('New message') !== undefined).toBe(eligible);
   });
 
+  it.each(['New message', 'New Message'])('opens the new-message picker from "%s"', async (button) => {
+    const list = await openList(true, () => undefined);
+    await list.click(button);
+    expect(list.shell.dm.pickerOpen()).toBe(true);
+  });
+
   it('draws each conversation, marks the unread and the open one, and opens one on click', async () => {
     const first = conversation('1', { hasUnread: true });
     const second = conversation('2', {

@@ -8,7 +8,7 @@ import { DmAvatar } from './dm-avatar';
   selector: 'app-conversation-list',
   imports: [DmAvatar],
   templateUrl: './conversation-list.html',
-  styleUrls: ['../sidebar-list.css', './conversation-list.css'],
+  styleUrls: ['../sidebar-list.css', './spinner.css', './conversation-list.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class ConversationList {
