@@ -187,9 +187,11 @@ store::message_record own_message(service_context& context, const participant& m
                                refusal);
 }
 
+// Edits and reactions reach the other participant too, so a block stops them like new messages.
 api_response edit_message(service_context& context, const route_context& route)
 {
     const auto member = require_participant(context, route);
+    require_not_blocked(context, member);
     const auto message = own_message(context, member, route, "You can only edit your own messages.");
     publish(context, member.conversation, "ReceiveMessage",
             message_json(context, edit_text_of(context, route.request, message.id), dm_community, 0));
@@ -208,6 +210,7 @@ api_response delete_message(service_context& context, const route_context& route
 api_response toggle_reaction(service_context& context, const route_context& route)
 {
     const auto member = require_participant(context, route);
+    require_not_blocked(context, member);
     const auto message = own_message(context, member, route, {});
     const auto json = message_json(
         context, toggle_reaction_of(context, route.request, message.id, member.caller.user_id), dm_community, 0);
