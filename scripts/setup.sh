@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 apt_packages=(
   build-essential cmake pkg-config ca-certificates
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver libx11-dev libxtst-dev
-  libbrotli-dev libsodium-dev libpng-dev nlohmann-json3-dev libsqlite3-dev libboost1.81-dev libgtest-dev
+  libbrotli-dev libsodium-dev libsoup-3.0-dev libarchive-dev libpng-dev nlohmann-json3-dev libsqlite3-dev libboost1.81-dev libgtest-dev
   xvfb xauth dbus dbus-x11 chromium wrk curl
   minisign openssl desktop-file-utils
 )

@@ -51,6 +51,9 @@ export function desktopEnv(display: string): DesktopEnv {
       XDG_DATA_HOME: join(root, 'data'),
       XDG_CONFIG_HOME: config,
       CLOVERHUB_ALLOW_AUTOMATION: '1',
+      // The page asks for updates 5 s after start; a closed local port keeps the tests off the
+      // real release host. Update tests set their own server here.
+      CLOVERHUB_UPDATE_ENDPOINT: 'https://127.0.0.1:9/app-releases/latest.json',
     },
     openedFile,
   };

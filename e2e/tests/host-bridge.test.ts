@@ -58,9 +58,13 @@ describe('desktop host bridge', () => {
     assert.deepEqual(await invoke('app.name'), { ok: true, value: 'Cloverhub' });
     assert.deepEqual(await invoke('window.isMaximized'), { ok: true, value: false });
     assert.deepEqual(await invoke('deepLink.getCurrent'), { ok: true, value: null });
-    assert.deepEqual(await invoke('updater.check'), {
+    // No release host listens on the test's manifest address; a build-tree copy never installs.
+    const check = await invoke('updater.check');
+    assert.equal(check.ok, false);
+    assert.match(check.error ?? '', /127\.0\.0\.1/);
+    assert.deepEqual(await invoke('updater.downloadAndInstall'), {
       ok: false,
-      error: 'updates are not available yet in this edition',
+      error: 'This copy of Cloverhub does not run from a per-user install, so it cannot update itself.',
     });
     assert.deepEqual(await invoke('window.startDragging'), {
       ok: false,

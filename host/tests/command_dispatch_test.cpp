@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/build_settings.hpp"
 #include "core/command_dispatch.hpp"
 
 namespace cloverhub {
@@ -21,6 +22,8 @@ struct Scene {
     Outcome opened = {};
     Outcome restarted = {};
     std::optional<std::string> deep_link = std::nullopt;
+    std::expected<std::optional<Release>, std::string> update = std::nullopt;
+    Outcome installed = {};
 };
 
 using Log = std::vector<std::string>;
@@ -62,6 +65,14 @@ public:
         log_.push_back("open_external " + address);
         done(scene_.opened);
     }
+    void check_for_update(UpdateCheckHandler done) override {
+        log_.push_back("check_for_update");
+        done(scene_.update);
+    }
+    void download_and_install_update(OutcomeHandler done) override {
+        log_.push_back("download_and_install_update");
+        done(scene_.installed);
+    }
     void exit_process(int code) override { log_.push_back("exit_process " + std::to_string(code)); }
     Outcome restart_process() override {
         log_.push_back("restart_process");
@@ -84,6 +95,11 @@ private:
 };
 
 const auto kFailed = [](const char* why) { return Outcome(std::unexpected(std::string(why))); };
+
+Release release_1_0_57() {
+    return *parse_release_manifest(
+        R"({"version":"1.0.57","notes":"Faster rooms","url":"https://r.example/a.tar.gz","signature":"c2ln"})");
+}
 
 TEST(CommandDispatch, RunsEachCommandAgainstTheHostServicesAndAnswersIt) {
     const struct {
@@ -109,7 +125,7 @@ TEST(CommandDispatch, RunsEachCommandAgainstTheHostServicesAndAnswersIt) {
          {"start_window_drag", "reject no button held"},
          {.drag = kFailed("no button held")}},
         {R"({"command":"app.name"})", {R"(resolve "Cloverhub")"}},
-        {R"({"command":"app.version"})", {R"(resolve "1.0.56")"}},
+        {R"({"command":"app.version"})", {"resolve \"" + std::string(app_version()) + "\""}},
         {R"({"command":"app.setUnreadCount","args":{"count":3}})",
          {"show_unread (3) Cloverhub|NeedsAttention", "resolve null"}},
         {R"({"command":"app.setUnreadCount","args":{"count":0}})", {"show_unread Cloverhub|Active", "resolve null"}},
@@ -155,8 +171,17 @@ TEST(CommandDispatch, RunsEachCommandAgainstTheHostServicesAndAnswersIt) {
         {R"({"command":"process.restart"})",
          {"restart_process", "reject path unknown"},
          {.restarted = kFailed("path unknown")}},
-        {R"({"command":"updater.check"})", {"reject updates are not available yet in this edition"}},
-        {R"({"command":"updater.downloadAndInstall"})", {"reject updates are not available yet in this edition"}},
+        {R"({"command":"updater.check"})", {"check_for_update", "resolve null"}},
+        {R"({"command":"updater.check"})",
+         {"check_for_update", "resolve " + update_answer(release_1_0_57(), app_version()).dump()},
+         {.update = release_1_0_57()}},
+        {R"({"command":"updater.check"})",
+         {"check_for_update", "reject Download request failed with status: 500"},
+         {.update = std::unexpected(std::string("Download request failed with status: 500"))}},
+        {R"({"command":"updater.downloadAndInstall"})", {"download_and_install_update", "resolve null"}},
+        {R"({"command":"updater.downloadAndInstall"})",
+         {"download_and_install_update", "reject the update signature does not match the downloaded file"},
+         {.installed = kFailed("the update signature does not match the downloaded file")}},
     };
     std::set<std::string_view> covered;
     for (const auto& c : cases) {

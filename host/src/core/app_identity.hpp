@@ -4,20 +4,17 @@
 
 namespace cloverhub {
 
-/// Fixed identity of the desktop application, compiled in.
+/// Fixed identity of the desktop application, compiled in. The version is a build setting
+/// (app_version() in build_settings.hpp).
 struct AppIdentity {
     /// Product name, also the window title, tray tooltip and menu title.
     static constexpr std::string_view name = "Cloverhub";
-    /// Version reported to the page and compared by the updater.
-    static constexpr std::string_view version = "1.0.56";
     /// Reverse-domain identifier of the application.
     static constexpr std::string_view identifier = "com.cloverhub.desktop";
     /// Package name of the installed application.
     static constexpr std::string_view package_name = "cloverhub-desktop";
     /// One-line package description.
     static constexpr std::string_view description = "Cloverhub desktop app";
-    /// Release tag the web client uses for error reports.
-    static constexpr std::string_view release_tag = "cloverhub-desktop@1.0.56";
     /// URL scheme of deep links handed to the running host.
     static constexpr std::string_view deep_link_scheme = "cloverhub";
 };

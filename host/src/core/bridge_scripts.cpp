@@ -23,6 +23,9 @@ std::string_view page_bridge_script() {
   const READY = 'cloverhub-host-ready';
   // Only a host that stopped answering altogether can reach this; every invocation still settles.
   const ANSWER_TIMEOUT_MS = 30000;
+  // An update's download may rightly take longer; the host answers it once its own transfer,
+  // which gives up after a minute without data, has ended.
+  const UNTIMED_COMMANDS = new Set(['updater.downloadAndInstall']);
   const pending = new Map();
   const listeners = new Map();
   let nextId = 1;
@@ -67,7 +70,7 @@ std::string_view page_bridge_script() {
         return;
       }
       const id = nextId++;
-      const timer = setTimeout(() => {
+      const timer = UNTIMED_COMMANDS.has(command) ? undefined : setTimeout(() => {
         pending.delete(id);
         reject(new Error('the desktop host did not answer ' + command));
       }, ANSWER_TIMEOUT_MS);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/app_identity.hpp"
+#include "core/build_settings.hpp"
 
 namespace cloverhub {
 
@@ -63,7 +64,7 @@ void dispatch_command(const HostCommand& command, HostServices& host, const Repl
             return host.close_window();
         case WindowStartDragging: return settle(reply)(host.start_window_drag());
         case AppName: return reply->resolve(std::string(AppIdentity::name));
-        case AppVersion: return reply->resolve(std::string(AppIdentity::version));
+        case AppVersion: return reply->resolve(std::string(app_version()));
         case AppSetUnreadCount: {
             const auto count = count_of(command.args.at("count"));
             if (!count) return reply->reject(std::string(kNegativeUnreadCount));
@@ -94,7 +95,11 @@ void dispatch_command(const HostCommand& command, HostServices& host, const Repl
         }
         case ProcessRestart: return settle(reply)(host.restart_process());
         case UpdaterCheck:
-        case UpdaterDownloadAndInstall: return reply->reject(std::string(kUpdatesUnavailable));
+            return host.check_for_update([reply](std::expected<std::optional<Release>, std::string> found) {
+                if (!found) return reply->reject(found.error());
+                reply->resolve(*found ? update_answer(**found, app_version()) : nlohmann::json(nullptr));
+            });
+        case UpdaterDownloadAndInstall: return host.download_and_install_update(settle(reply));
     }
     reply->reject(std::string(command.name) + " is not handled");
 }

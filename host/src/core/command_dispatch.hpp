@@ -30,9 +30,6 @@ inline constexpr int kMaxExitCode = 255;
 /// Error text of app.setUnreadCount for a count below zero.
 inline constexpr std::string_view kNegativeUnreadCount = "app.setUnreadCount: \"count\" must not be negative";
 
-/// Error text of the updater commands until self-update exists.
-inline constexpr std::string_view kUpdatesUnavailable = "updates are not available yet in this edition";
-
 /// Runs a validated command against the host's services and answers it through reply, now or
 /// when its asynchronous work ends.
 void dispatch_command(const HostCommand& command, HostServices& host, const ReplyPtr& reply);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/unread_attention.hpp"
+#include "core/update_manifest.hpp"
 
 namespace cloverhub {
 
@@ -15,6 +16,8 @@ using Outcome = std::expected<void, std::string>;
 using OutcomeHandler = std::function<void(Outcome)>;
 /// Receives whether the desktop's notification service can be reached.
 using AvailableHandler = std::function<void(bool)>;
+/// Receives what an update check found: a newer release, nothing newer, or why it failed.
+using UpdateCheckHandler = std::function<void(std::expected<std::optional<Release>, std::string>)>;
 
 /// What the page's commands ask of the desktop, implemented once per windowing toolkit. The
 /// command dispatch (command_dispatch.hpp) runs on top of it, so every edition answers the page
@@ -55,6 +58,11 @@ public:
     virtual std::optional<std::string> current_deep_link() const = 0;
     /// Hands an http, https, mailto or tel address to the system's default handler.
     virtual void open_external(const std::string& address, OutcomeHandler done) = 0;
+
+    /// Asks the release manifest whether a newer version exists.
+    virtual void check_for_update(UpdateCheckHandler done) = 0;
+    /// Downloads, verifies and installs the release the last check found; a restart then runs it.
+    virtual void download_and_install_update(OutcomeHandler done) = 0;
 
     /// Ends the process with code once the event loop unwinds.
     virtual void exit_process(int code) = 0;

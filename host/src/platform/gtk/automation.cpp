@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/app_identity.hpp"
+#include "core/build_settings.hpp"
 
 namespace cloverhub::gtk {
 
@@ -17,7 +18,7 @@ WebKitWebView* existing_view(WebKitAutomationSession*, gpointer view) {
 }
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer view) {
-    static const std::string name(AppIdentity::name), version(AppIdentity::version);
+    static const std::string name(AppIdentity::name), version(app_version());
     unsigned major = 0, minor = 0, micro = 0;
     std::sscanf(version.c_str(), "%u.%u.%u", &major, &minor, &micro);
     auto* info = webkit_application_info_new();

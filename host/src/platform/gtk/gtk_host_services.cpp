@@ -7,10 +7,12 @@
 namespace cloverhub::gtk {
 
 GtkHostServices::GtkHostServices(WindowControl& window, Notifications& notifications, ProcessControl& process,
-                                 const std::optional<std::string>& current_deep_link, const std::unique_ptr<Tray>& tray)
+                                 UpdateService& updates, const std::optional<std::string>& current_deep_link,
+                                 const std::unique_ptr<Tray>& tray)
     : window_(window),
       notifications_(notifications),
       process_(process),
+      updates_(updates),
       current_deep_link_(current_deep_link),
       tray_(tray) {}
 

@@ -8,6 +8,7 @@
 #include "platform/gtk/notifications.hpp"
 #include "platform/gtk/process_control.hpp"
 #include "platform/gtk/tray.hpp"
+#include "platform/gtk/update_service.hpp"
 #include "platform/gtk/window_control.hpp"
 
 namespace cloverhub::gtk {
@@ -19,7 +20,8 @@ public:
     /// current_deep_link and tray are read at call time, so later updates are seen; the tray
     /// comes after the window, and not at all when the session bus refuses it.
     GtkHostServices(WindowControl& window, Notifications& notifications, ProcessControl& process,
-                    const std::optional<std::string>& current_deep_link, const std::unique_ptr<Tray>& tray);
+                    UpdateService& updates, const std::optional<std::string>& current_deep_link,
+                    const std::unique_ptr<Tray>& tray);
 
     void minimize_window() override { window_.minimize(); }
     void maximize_window() override { window_.maximize(); }
@@ -41,6 +43,9 @@ public:
     std::optional<std::string> current_deep_link() const override { return current_deep_link_; }
     void open_external(const std::string& address, OutcomeHandler done) override;
 
+    void check_for_update(UpdateCheckHandler done) override { updates_.check(std::move(done)); }
+    void download_and_install_update(OutcomeHandler done) override { updates_.download_and_install(std::move(done)); }
+
     void exit_process(int code) override { process_.exit(code); }
     Outcome restart_process() override { return process_.restart(); }
 
@@ -48,6 +53,7 @@ private:
     WindowControl& window_;
     Notifications& notifications_;
     ProcessControl& process_;
+    UpdateService& updates_;
     const std::optional<std::string>& current_deep_link_;
     const std::unique_ptr<Tray>& tray_;
 };

@@ -26,6 +26,8 @@ constexpr const char* kDeepLinkEvent = "deepLink.newUrl";
 constexpr const char* kResizedEvent = "window.resized";
 /// Name of the event that carries the tag of a clicked notification to the page.
 constexpr const char* kNotificationClickedEvent = "notification.clicked";
+/// Name of the event that carries an update download's progress to the page.
+constexpr const char* kUpdateProgressEvent = "updater.progress";
 
 GdkPixbuf* pixbuf_from(const EmbeddedImage& image) {
     // The pixels live in the executable's read-only data for the whole run, so the pixbuf can
@@ -72,6 +74,17 @@ std::expected<InstanceRole, std::string> GtkPlatform::register_single_instance(c
 }
 
 std::expected<void, std::string> GtkPlatform::build(const HostContext& context) {
+    // A bad updater configuration stops the host first, display or not.
+    auto updates = UpdateService::create(
+        [this](const nlohmann::json& event) {
+            if (channel_) channel_->emit(kUpdateProgressEvent, event);
+        },
+        [this](const std::filesystem::path& program) {
+            process_.restart_into(program.string(), program.parent_path().string());
+        });
+    if (!updates) return std::unexpected(updates.error());
+    updates_ = std::move(*updates);
+    updates_->remove_stale_installs();
     // Some GPU and Wayland set-ups show a blank web view with the DMA-BUF renderer; the user's
     // own choice, when set, wins.
     setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
@@ -130,7 +143,8 @@ std::expected<void, std::string> GtkPlatform::create_main_window(const HostConte
     window_ = std::make_unique<WindowControl>(window, GTK_WIDGET(view), [this](int width, int height) {
         if (channel_) channel_->emit(kResizedEvent, {{"width", width}, {"height", height}});
     });
-    services_ = std::make_unique<GtkHostServices>(*window_, *notifications_, process_, current_deep_link_, tray_);
+    services_ =
+        std::make_unique<GtkHostServices>(*window_, *notifications_, process_, *updates_, current_deep_link_, tray_);
     // Closing the only window ends the process; no handler asks first.
     g_signal_connect(widget, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
 

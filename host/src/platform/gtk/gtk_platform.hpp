@@ -14,6 +14,7 @@
 #include "platform/gtk/process_control.hpp"
 #include "platform/gtk/shortcuts.hpp"
 #include "platform/gtk/tray.hpp"
+#include "platform/gtk/update_service.hpp"
 #include "platform/gtk/window_control.hpp"
 #include "core/platform.hpp"
 
@@ -41,6 +42,7 @@ private:
     ProcessControl process_;
     GObjectPtr<WebKitWebContext> web_context_;
     std::unique_ptr<Notifications> notifications_;
+    std::unique_ptr<UpdateService> updates_;
     std::unique_ptr<WindowControl> window_;
     std::unique_ptr<GtkHostServices> services_;
     std::unique_ptr<CommandChannel> channel_;

@@ -27,7 +27,8 @@ std::expected<void, std::string> ProcessControl::restart() {
     if (release_instance_) release_instance_();
     gchar* argv[] = {executable_.data(), nullptr};
     GErrorPtr error;
-    if (!g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, out_error(error))) {
+    const char* folder = working_directory_.empty() ? nullptr : working_directory_.c_str();
+    if (!g_spawn_async(folder, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, out_error(error))) {
         return std::unexpected(std::string("cannot start the program again: ") + error->message);
     }
     exit(0);
