@@ -40,7 +40,11 @@ const appChildren: Routes = [
   plain('community/:id/albums/:albumId', 'Album'),
   plain('community/:id/videos/:videoId', 'Video'),
   plain('community/:id/podcasts/:episodeId', 'Podcast'),
-  plain('community/:id/inbox', 'Community Inbox'),
+  {
+    path: 'community/:id/inbox',
+    loadComponent: () =>
+      import('../realtime/inbox/community-inbox-page/community-inbox-page').then((m) => m.CommunityInboxPage),
+  },
   {
     path: 'community/:id/preferences',
     loadComponent: () =>
@@ -96,7 +100,11 @@ const appChildren: Routes = [
           plain('settings', 'Settings'),
           plain('developers', 'Developers'),
           plain('linktree', 'Link Page'),
-          plain('inbox', 'Inbox'),
+          {
+            path: 'inbox',
+            loadComponent: () =>
+              import('../realtime/inbox/admin-inbox-page/admin-inbox-page').then((m) => m.AdminInboxPage),
+          },
           plain('affiliates', 'Affiliates'),
           plain('email-members', 'Email Members'),
           plain('email-sequences', 'Email Sequences'),
