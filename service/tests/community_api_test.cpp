@@ -142,6 +142,40 @@ TEST_F(community_api, settings_are_partial_and_only_for_administrators)
     EXPECT_EQ(call({put, "/api/community/second/settings", json{{"defaultTheme", "blue"}}, owner_}).status, 400u);
 }
 
+TEST_F(community_api, inbox_settings_change_only_when_named)
+{
+    const std::string path = "/api/community/" + create("Engines")["id"].get<std::string>() + "/settings";
+    struct step {
+        const char* name;
+        json body;
+        bool enabled;
+        json label;
+    };
+    // Each body is applied after the ones before it; the answer must hold the stated settings.
+    const std::vector<step> steps{
+        {"label set", json{{"supportInboxLabel", "  Ask the team "}}, true, "Ask the team"},
+        {"switched off alone", json{{"supportInboxEnabled", false}}, false, "Ask the team"},
+        {"other fields only", json{{"name", "Engines & Co"}, {"bannerColor", "#123456"}}, false, "Ask the team"},
+        {"the form's full state",
+         json{{"name", "Engines & Co"}, {"supportInboxEnabled", true}, {"supportInboxLabel", "Ask the team"}}, true,
+         "Ask the team"},
+        {"label emptied", json{{"supportInboxLabel", " "}}, true, nullptr},
+        {"label set again", json{{"supportInboxLabel", "Help"}}, true, "Help"},
+        {"label nulled", json{{"supportInboxLabel", nullptr}, {"supportInboxEnabled", nullptr}}, true, nullptr},
+    };
+    for (const auto& s : steps) {
+        const auto saved = call({put, path, s.body, owner_});
+        ASSERT_EQ(saved.status, 200u) << s.name << ": " << saved.body.dump();
+        EXPECT_EQ(saved.body["community"]["supportInboxEnabled"], s.enabled) << s.name;
+        EXPECT_EQ(saved.body["community"]["supportInboxLabel"], s.label) << s.name;
+        EXPECT_EQ(saved.body["community"]["description"], long_description) << s.name;
+    }
+    const auto stored = call({get, "/api/community/engines", {}, owner_}).body["community"];
+    EXPECT_EQ(stored["name"], "Engines & Co");
+    EXPECT_EQ(stored["bannerColor"], "#123456") << "kept through every later partial body";
+    EXPECT_EQ(call({put, path, json{{"supportInboxEnabled", "no"}}, owner_}).status, 400u);
+}
+
 TEST_F(community_api, signing_up_from_a_community_page_joins_it)
 {
     create("Engines");

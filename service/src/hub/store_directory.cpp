@@ -19,14 +19,13 @@ bool is_conversation_participant(service_context& context, std::string_view user
     return conversation && conversation->has(user_id);
 }
 
-// A thread is read by its member and by the community's administrators.
+// A thread is read by its member, while still a member, and by the community's administrators.
 bool may_read_inbox_thread(service_context& context, std::string_view user_id, std::string_view id)
 {
     const auto thread = store::inbox_store{context.db()}.find(id);
     if (!thread) return false;
-    if (thread->member_id == user_id) return true;
     const auto role = store::community_store{context.db()}.role_of(thread->community_id, user_id);
-    return role && *role >= store::community_role::admin;
+    return role && (thread->member_id == user_id || *role >= store::community_role::admin);
 }
 
 }  // namespace

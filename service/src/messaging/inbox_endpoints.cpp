@@ -8,6 +8,8 @@
 #include "messaging/message_input.hpp"
 #include "messaging/routes.hpp"
 
+#include <algorithm>
+
 namespace cloverhub::api {
 
 namespace {
@@ -50,21 +52,57 @@ void announce_admin_unread(service_context& context, std::string_view community_
         nlohmann::json::array({community_id, store::inbox_store{context.db()}.unread_by_admin(community_id)}));
 }
 
-// An administrator's message reaches the member live, with an unread signal and a notification.
-// A reply also reaches the administrators' group, so other administrators see it at once.
-nlohmann::json deliver_to_member(service_context& context, const store::inbox_thread_record& thread,
-                                 const store::inbox_message_record& message, bool broadcast)
+// An administrator's message reaches the member live, with an unread signal. A reply also
+// reaches the administrators' group, so other administrators see it at once; a broadcast does
+// not, since it would flood them with one copy per member.
+nlohmann::json announce_to_member(service_context& context, const store::inbox_thread_record& thread,
+                                  const store::inbox_message_record& message)
 {
     const auto json = inbox_message_json(context, thread, message);
     std::vector<std::string> groups{thread_group(thread.id)};
-    if (!broadcast) groups.push_back(admin_group(thread.community_id));
+    if (!message.is_broadcast) groups.push_back(admin_group(thread.community_id));
     context.events().to_audience(groups, {thread.member_id},
-                                 broadcast ? "InboxBroadcastReceived" : "InboxMessageReceived",
+                                 message.is_broadcast ? "InboxBroadcastReceived" : "InboxMessageReceived",
                                  nlohmann::json::array({json}));
     context.events().to_user(thread.member_id, "InboxMemberUnreadChanged",
                              nlohmann::json::array({thread.community_id, thread.id}));
-    notify_inbox(context, thread.member_id, thread, message, broadcast ? " (Broadcast)" : "");
     return json;
+}
+
+// Whom a broadcast goes to: every member below administrator, or the chosen ones, each once.
+std::vector<std::string> broadcast_recipients(service_context& context, const community_caller& admin,
+                                              const json_input& body)
+{
+    std::vector<std::string> recipients;
+    if (body.optional_bool("sendToAll").value_or(false)) {
+        for (const auto& member : store::chat_room_store{context.db()}.members(admin.community.id)) {
+            if (member.role < static_cast<int>(community_role::admin)) recipients.push_back(member.user_id);
+        }
+        if (recipients.empty()) {
+            throw api_error{400, "This community has no members to send to."};
+        }
+        return recipients;
+    }
+    const auto ids = body.object().find("memberIds");
+    if (ids == body.object().end() || ids->is_null() || (ids->is_array() && ids->empty())) {
+        throw api_error{400, "Choose at least one member to send to."};
+    }
+    if (!ids->is_array() || ids->size() > max_broadcast_members) {
+        throw api_error{400, "The field 'memberIds' must be a list of at most " +
+                                 std::to_string(max_broadcast_members) + " user ids."};
+    }
+    for (const auto& id : *ids) {
+        const auto role = id.is_string()
+                              ? store::community_store{context.db()}.role_of(admin.community.id, id.get<std::string>())
+                              : std::nullopt;
+        if (!role || *role >= community_role::admin) {
+            throw api_error{400, "The field 'memberIds' names someone who is not a member."};
+        }
+        if (std::ranges::find(recipients, id.get<std::string>()) == recipients.end()) {
+            recipients.push_back(id.get<std::string>());
+        }
+    }
+    return recipients;
 }
 
 api_response list_threads(service_context& context, const route_context& route)
@@ -97,9 +135,13 @@ api_response reply(service_context& context, const route_context& route)
     const auto admin = require_admin(context, route);
     const auto thread = thread_of(context, admin, route);
     const auto content = read_text_content(route.request);
+    if (!store::community_store{context.db()}.role_of(thread.community_id, thread.member_id)) {
+        throw api_error{409, "This person is no longer a member of the community."};
+    }
     const auto message = store::inbox_store{context.db()}.add_message(thread, admin.caller.user_id, content, false,
                                                                       inbox_snippet(content), context.now_ms());
-    const auto json = deliver_to_member(context, thread, message, false);
+    notify_inbox(context, thread.member_id, thread, message, "");
+    const auto json = announce_to_member(context, thread, message);
     announce_admin_unread(context, thread.community_id);
     return json_response(200, {{"success", true}, {"data", json}});
 }
@@ -108,40 +150,24 @@ api_response broadcast(service_context& context, const route_context& route)
 {
     const auto admin = require_admin(context, route);
     const auto content = read_text_content(route.request);
-    const json_input body{route.request};
-    const bool to_all = body.optional_bool("sendToAll").value_or(false);
-    std::vector<std::string> recipients;
-    if (to_all) {
-        for (const auto& member : store::chat_room_store{context.db()}.members(admin.community.id)) {
-            if (member.role < static_cast<int>(community_role::admin)) recipients.push_back(member.user_id);
-        }
-    } else {
-        const auto& parsed = body.object();
-        const auto ids = parsed.find("memberIds");
-        if (ids == parsed.end() || !ids->is_array() || ids->empty() || ids->size() > max_broadcast_members) {
-            throw api_error{400, "Choose at least one member, or send to all members."};
-        }
-        for (const auto& id : *ids) {
-            if (!id.is_string() ||
-                !store::community_store{context.db()}.role_of(admin.community.id, id.get<std::string>())) {
-                throw api_error{400, "The field 'memberIds' names someone who is not a member."};
-            }
-            recipients.push_back(id.get<std::string>());
-        }
-    }
+    const auto recipients = broadcast_recipients(context, admin, json_input{route.request});
     store::inbox_store inbox{context.db()};
     std::vector<std::pair<store::inbox_thread_record, store::inbox_message_record>> sent;
     {
-        // All threads get the broadcast or none does.
+        // All threads get the broadcast and its notification, or none does.
         store::transaction work{context.db()};
         for (const auto& member : recipients) {
             const auto thread = inbox.get_or_create(admin.community.id, member, context.now_ms());
-            sent.emplace_back(thread, inbox.add_message(thread, admin.caller.user_id, content, true,
-                                                        inbox_snippet(content), context.now_ms()));
+            const auto& [_, message] =
+                sent.emplace_back(thread, inbox.add_message(thread, admin.caller.user_id, content, true,
+                                                            inbox_snippet(content), context.now_ms()));
+            notify_inbox(context, member, thread, message, " (Broadcast)");
         }
         work.commit();
     }
-    for (const auto& [thread, message] : sent) deliver_to_member(context, thread, message, true);
+    for (const auto& [thread, message] : sent) announce_to_member(context, thread, message);
+    // Other administrators' thread lists change with it.
+    announce_admin_unread(context, admin.community.id);
     return json_response(200, {{"success", true},
                                {"message", "Message sent to " + std::to_string(sent.size()) + " member(s)"},
                                {"sentCount", sent.size()}});

@@ -112,14 +112,16 @@ inbox_message_record inbox_store::add_message(const inbox_thread_record& thread,
         .bind(6, message.created_at)
         .run();
     const bool from_member = author_id == thread.member_id;
+    // A broadcast says nothing about whether the administrators have read the member's messages.
     auto change = db_.prepare(
-        "UPDATE inbox_threads SET last_message_at = ?, last_message_snippet = ?, is_read_by_admin = ?, "
-        "is_read_by_member = ? WHERE id = ?");
+        "UPDATE inbox_threads SET last_message_at = ?1, last_message_snippet = ?2, "
+        "is_read_by_admin = CASE WHEN ?5 THEN is_read_by_admin ELSE ?3 END, is_read_by_member = ?4 WHERE id = ?6");
     change.bind(1, message.created_at)
         .bind(2, snippet)
         .bind(3, std::int64_t{!from_member})
         .bind(4, std::int64_t{from_member})
-        .bind(5, thread.id)
+        .bind(5, std::int64_t{is_broadcast})
+        .bind(6, thread.id)
         .run();
     work.commit();
     return message;

@@ -65,7 +65,8 @@ public:
     [[nodiscard]] std::int64_t unread_by_admin(std::string_view community_id);
 
     /// Stores a message; a message from the member marks the thread unread for the
-    /// administrators, and one from an administrator marks it unread for the member.
+    /// administrators, and one from an administrator marks it unread for the member (and read
+    /// for the administrators, unless it is a broadcast).
     inbox_message_record add_message(const inbox_thread_record& thread, std::string_view author_id,
                                      std::string_view content, bool is_broadcast, std::string_view snippet,
                                      std::int64_t now_ms);
