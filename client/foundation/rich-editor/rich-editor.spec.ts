@@ -1,0 +1,381 @@
+import { RichEditorHarness } from './testing/rich-editor-harness';
+import { press, typeText } from './testing/editor-harness';
+
+const ALL_TOOLTIPS = (mod: string) => [
+  `Undo (${mod}Z)`,
+  `Redo (${mod}Y)`,
+  `Bold (${mod}B)`,
+  `Italic (${mod}I)`,
+  `Underline (${mod}U)`,
+  'Strikethrough',
+  'Superscript',
+  'Subscript',
+  'Text Color',
+  'Highlight',
+  'Heading 2',
+  'Heading 3',
+  'Align Left',
+  'Align Center',
+  'Align Right',
+  'Justify',
+  'Bullet List',
+  'Numbered List',
+  'Task List',
+  'Quote',
+  'Code Block',
+  'Divider',
+  'Insert Table',
+  'Link',
+  'Insert Image',
+  'Embed YouTube Video',
+  'Fullscreen',
+];
+
+describe('RichEditor', () => {
+  afterEach(() => vi.restoreAllMocks());
+
+  describe('content', () => {
+    it('hands on the whole HTML after every edit, and an empty string for an empty document', async () => {
+      const page = await RichEditorHarness.open({ content: '<p>Hi</p>' });
+      page.editor.commands.focus('end');
+      typeText(page.editor, '!');
+      page.editor.commands.selectAll();
+      page.editor.commands.deleteSelection();
+      expect(page.changes).toEqual(['<p>Hi!</p>', '']);
+    });
+
+    it('takes a new content input without emitting, and leaves the document alone when it is the same', async () => {
+      const page = await RichEditorHarness.open({ content: '<p>one</p>' });
+      page.fixture.componentRef.setInput('content', '<p>two</p>');
+      await page.settle();
+      expect(page.editor.getHTML()).toBe('<p>two</p>');
+
+      page.editor.commands.setTextSelection(2);
+      page.fixture.componentRef.setInput('content', '<p>two</p>');
+      page.fixture.componentInstance.setContent('<p>two</p>');
+      await page.settle();
+      expect(page.editor.state.selection.from).toBe(2);
+
+      page.fixture.componentInstance.setContent('<h2>three</h2>');
+      expect(page.editor.getHTML()).toBe('<h2>three</h2>');
+      expect(page.changes).toEqual([]);
+    });
+
+    it('counts words and characters in the footer', async () => {
+      const page = await RichEditorHarness.open({ content: '<p>Hello there</p><p>again</p>' });
+      expect(page.query('.rich-editor-counts')!.textContent).toBe('3 words · 16 chars');
+      expect(page.query('.rich-editor-hint')!.textContent).toBe('Type / for commands');
+    });
+
+    it('shows the placeholder in the empty editor', async () => {
+      const page = await RichEditorHarness.open();
+      expect(page.query('.ProseMirror p')!.getAttribute('data-placeholder')).toBe(
+        'Type "/" for commands, or start writing...',
+      );
+    });
+
+    it('is read-only, with every tool off, when created disabled', async () => {
+      const page = await RichEditorHarness.open({ content: '<p>x</p>', disabled: true });
+      expect(page.query('.ProseMirror')!.getAttribute('contenteditable')).toBe('false');
+      const tools = page
+        .all<HTMLButtonElement>('app-editor-toolbar button')
+        .filter((button) => button.title !== 'Fullscreen');
+      expect(tools.every((button) => button.disabled)).toBe(true);
+    });
+  });
+
+  describe('toolbar', () => {
+    it.each([
+      ['Linux', 'Linux x86_64', 'Ctrl+'],
+      ['macOS', 'MacIntel', '⌘'],
+    ])('names every button in order, with the %s shortcut key', async (_system, platform, mod) => {
+      vi.spyOn(navigator, 'platform', 'get').mockReturnValue(platform);
+      const page = await RichEditorHarness.open();
+      expect(page.all<HTMLButtonElement>('app-editor-toolbar button').map((button) => button.title)).toEqual(
+        ALL_TOOLTIPS(mod),
+      );
+      expect(page.query('app-editor-toolbar')!.getAttribute('role')).toBe('toolbar');
+    });
+
+    it('leaves out the task, image and video buttons when those parts are off', async () => {
+      const page = await RichEditorHarness.open({ enableImages: false, enableTasks: false, enableEmbeds: false });
+      const titles = page.all<HTMLButtonElement>('app-editor-toolbar button').map((button) => button.title);
+      expect(ALL_TOOLTIPS('Ctrl+').filter((title) => !titles.includes(title))).toEqual([
+        'Task List',
+        'Insert Image',
+        'Embed YouTube Video',
+      ]);
+    });
+
+    it('is one tab stop whose arrow keys move along the buttons, skipping disabled ones', async () => {
+      const page = await RichEditorHarness.open({ content: '<p>x</p>' });
+      const stops = () => page.all('app-editor-toolbar [data-roving]').filter((node) => node.tabIndex === 0);
+      expect(stops().map((node) => node.title)).toEqual(['Bold (Ctrl+B)']);
+      const bold = page.tool('Bold (Ctrl+B)');
+      bold.focus();
+      await page.key(bold, 'ArrowRight');
+      expect(document.activeElement).toBe(page.tool('Italic (Ctrl+I)'));
+      await page.key(document.activeElement as HTMLElement, 'ArrowLeft');
+      await page.key(document.activeElement as HTMLElement, 'ArrowLeft');
+      expect(document.activeElement).toBe(page.tool('Fullscreen'));
+      expect(stops().map((node) => node.title)).toEqual(['Fullscreen']);
+    });
+
+    it('never takes the focus from the text on a mouse press, and marks the formats where the cursor is', async () => {
+      const page = await RichEditorHarness.open({ content: '<p><strong>bold</strong> plain</p>' });
+      const bold = page.tool('Bold (Ctrl+B)');
+      const press = new MouseEvent('mousedown', { bubbles: true, cancelable: true });
+      bold.dispatchEvent(press);
+      expect(press.defaultPrevented).toBe(true);
+
+      page.editor.commands.setTextSelection(3);
+      await page.settle();
+      expect(bold.getAttribute('aria-pressed')).toBe('true');
+      page.editor.commands.setTextSelection(8);
+      await page.settle();
+      expect(bold.getAttribute('aria-pressed')).toBe('false');
+      expect(page.tool('Undo (Ctrl+Z)').disabled).toBe(true);
+    });
+
+    it('opens one colour panel at a time, applies a swatch and closes', async () => {
+      const page = await RichEditorHarness.open({ content: '<p>word</p>' });
+      page.editor.commands.selectAll();
+      await page.click(page.tool('Text Color'));
+      expect(page.query('app-colour-panel .panel-title')!.textContent).toBe('Text Color');
+      expect(page.all('app-colour-panel button').map((button) => button.title)).toEqual([
+        'Default',
+        'Gray',
+        'Red',
+        'Orange',
+        'Yellow',
+        'Green',
+        'Blue',
+        'Purple',
+        'Pink',
+      ]);
+      await page.click(page.tool('Highlight'));
+      expect(page.all('app-colour-panel').map((panel) => panel.dataset['kind'])).toEqual(['highlight']);
+      expect(page.all('app-colour-panel button').map((button) => button.title)).toEqual([
+        'None',
+        'Yellow',
+        'Green',
+        'Blue',
+        'Pink',
+        'Orange',
+        'Purple',
+      ]);
+      await page.click('app-colour-panel button[title="Green"]');
+      expect(page.query('app-colour-panel')).toBeNull();
+      expect(page.editor.getHTML()).toContain('<mark data-color="#bbf7d0"');
+
+      await page.click(page.tool('Text Color'));
+      await page.key(page.query('app-colour-panel button')!, 'Escape');
+      expect(page.query('app-colour-panel')).toBeNull();
+      expect(document.activeElement).toBe(page.tool('Text Color'));
+    });
+
+    it('shows the table bar only while the cursor is in a table', async () => {
+      const page = await RichEditorHarness.open({ content: '<p>x</p>' });
+      expect(page.query('app-table-bar')).toBeNull();
+      await page.click(page.tool('Insert Table'));
+      expect(page.all('app-table-bar button').map((button) => `${button.textContent!.trim()}|${button.title}`)).toEqual(
+        [
+          '+ Col ←|Add column before',
+          '+ Col →|Add column after',
+          '– Col|Delete column',
+          '+ Row ↑|Add row before',
+          '+ Row ↓|Add row after',
+          '– Row|Delete row',
+          'Delete Table|Delete table',
+        ],
+      );
+      await page.click('app-table-bar button[title="Delete table"]');
+      expect(page.query('app-table-bar')).toBeNull();
+    });
+
+    it('puts the frame in full-screen and back, and follows the browser leaving it', async () => {
+      let fullscreenElement: Element | null = null;
+      Object.defineProperty(document, 'fullscreenElement', { configurable: true, get: () => fullscreenElement });
+      Object.defineProperty(HTMLElement.prototype, 'requestFullscreen', {
+        configurable: true,
+        value(this: HTMLElement) {
+          fullscreenElement = this;
+          return Promise.resolve();
+        },
+      });
+      onTestFinished(() => {
+        delete (document as { fullscreenElement?: unknown }).fullscreenElement;
+        delete (HTMLElement.prototype as { requestFullscreen?: unknown }).requestFullscreen;
+      });
+      const page = await RichEditorHarness.open();
+      const frame = page.query('.rich-editor-frame')!;
+      await page.click(page.tool('Fullscreen'));
+      expect(frame.classList).toContain('fullscreen');
+      expect(page.tool('Exit Fullscreen').getAttribute('aria-pressed')).toBe('true');
+
+      fullscreenElement = null;
+      document.dispatchEvent(new Event('fullscreenchange'));
+      await page.settle();
+      expect(frame.classList).not.toContain('fullscreen');
+      expect(page.tool('Fullscreen')).toBeTruthy();
+    });
+  });
+
+  describe('prompts', () => {
+    async function openLinkPrompt(content = '<p>word</p>') {
+      const page = await RichEditorHarness.open({ content });
+      page.editor.commands.selectAll();
+      await page.click(page.tool('Link'));
+      const field = page.query<HTMLInputElement>('app-address-prompt input')!;
+      const insert = page.all<HTMLButtonElement>('app-address-prompt button').find((b) => b.textContent === 'Insert')!;
+      const enter = async (value: string) => {
+        field.value = value;
+        field.dispatchEvent(new Event('input'));
+        await page.settle();
+      };
+      return { page, field, insert, enter };
+    }
+
+    it('asks for a link in a labelled dialog and makes it on Enter', async () => {
+      const { page, field, insert, enter } = await openLinkPrompt();
+      expect(page.query('[role="dialog"] label')!.textContent).toBe('Insert Link');
+      expect(field.placeholder).toBe('https://example.com');
+      expect(document.activeElement).toBe(field);
+      await enter('   ');
+      expect(insert.disabled).toBe(true);
+      await enter(' example.com ');
+      expect(insert.disabled).toBe(false);
+      await page.key(field, 'Enter');
+      expect(page.query('app-address-prompt')).toBeNull();
+      expect(page.editor.getHTML()).toBe(
+        '<p><a target="_blank" rel="noopener noreferrer" href="https://example.com">word</a></p>',
+      );
+    });
+
+    it.each([
+      ['Escape', async (page: RichEditorHarness) => page.key(page.query('app-address-prompt input')!, 'Escape')],
+      ['Cancel', async (page: RichEditorHarness) => page.click(page.all('app-address-prompt button')[0]!)],
+      [
+        'a press on the backdrop',
+        async (page: RichEditorHarness) => {
+          page.query('.prompt-backdrop')!.dispatchEvent(new MouseEvent('mousedown', { bubbles: true }));
+          await page.settle();
+        },
+      ],
+    ])('cancels on %s and changes nothing', async (_how, cancel) => {
+      const { page, enter } = await openLinkPrompt();
+      await enter('example.com');
+      await cancel(page);
+      expect(page.query('app-address-prompt')).toBeNull();
+      expect(page.editor.getHTML()).toBe('<p>word</p>');
+    });
+
+    it('keeps the prompt open and says why when the address may not be a link', async () => {
+      const { page, field, enter } = await openLinkPrompt();
+      await enter('ftp://example.com');
+      await page.key(field, 'Enter');
+      expect(page.query('[role="alert"]')!.textContent).toContain('web addresses');
+      expect(field.getAttribute('aria-invalid')).toBe('true');
+      expect(page.editor.getHTML()).toBe('<p>word</p>');
+    });
+
+    it('takes a link away without asking when the cursor is in one', async () => {
+      const page = await RichEditorHarness.open({ content: '<p><a href="https://example.com">word</a></p>' });
+      page.editor.commands.setTextSelection(3);
+      await page.click(page.tool('Link'));
+      expect(page.query('app-address-prompt')).toBeNull();
+      expect(page.editor.getHTML()).toBe('<p>word</p>');
+    });
+
+    it.each([
+      ['https://www.youtube.com/watch?v=dQw4w9WgXcQ&t=10', 'dQw4w9WgXcQ'],
+      ['youtu.be/dQw4w9WgXcQ', 'dQw4w9WgXcQ'],
+    ])('embeds the video of %j on the privacy-enhanced player', async (address, id) => {
+      const page = await RichEditorHarness.open({ content: '<p>x</p>' });
+      page.editor.commands.focus('end');
+      await page.click(page.tool('Embed YouTube Video'));
+      expect(page.query('[role="dialog"] label')!.textContent).toBe('YouTube URL');
+      const field = page.query<HTMLInputElement>('app-address-prompt input')!;
+      field.value = address;
+      field.dispatchEvent(new Event('input'));
+      await page.key(field, 'Enter');
+      expect(page.editor.getHTML()).toBe(
+        `<p>x</p><div data-youtube-video=""><iframe src="https://www.youtube-nocookie.com/embed/${id}" width="640" height="360" allowfullscreen="true"></iframe></div>`,
+      );
+    });
+  });
+
+  describe('slash menu', () => {
+    async function typed(text: string, inputs: Record<string, unknown> = {}) {
+      const page = await RichEditorHarness.open({ content: '<p></p>', ...inputs });
+      page.editor.commands.focus('end');
+      typeText(page.editor, text);
+      await page.settle();
+      await page.settle();
+      const titles = () => page.all('.slash-entry .slash-title').map((node) => node.textContent);
+      const selected = () => page.query('.slash-entry[aria-selected="true"] .slash-title')?.textContent;
+      return { page, titles, selected };
+    }
+
+    it.each([
+      ['/tab', {}, ['Table']],
+      ['/list', {}, ['Bullet List', 'Numbered List', 'Task List']],
+      ['/list', { enableTasks: false }, ['Bullet List', 'Numbered List']],
+      [
+        '/',
+        { enableImages: false, enableEmbeds: false },
+        [
+          'Text',
+          'Heading 2',
+          'Heading 3',
+          'Bullet List',
+          'Numbered List',
+          'Task List',
+          'Quote',
+          'Code Block',
+          'Divider',
+          'Table',
+        ],
+      ],
+    ])('for %j shows %j', async (text, inputs, shown) => {
+      const { titles } = await typed(text, inputs);
+      expect(titles()).toEqual(shown);
+    });
+
+    it('opens only at the start of a block or after a space', async () => {
+      const { titles } = await typed('and/or');
+      expect(titles()).toEqual([]);
+    });
+
+    it('moves the highlight round with the arrows and runs the entry on Enter', async () => {
+      const { page, selected } = await typed('/list');
+      expect(selected()).toBe('Bullet List');
+      press(page.editor, 'ArrowUp');
+      await page.settle();
+      expect(selected()).toBe('Task List');
+      press(page.editor, 'ArrowDown');
+      press(page.editor, 'ArrowDown');
+      await page.settle();
+      expect(selected()).toBe('Numbered List');
+      press(page.editor, 'Enter');
+      await page.settle();
+      expect(page.query('.slash-menu')).toBeNull();
+      expect(page.editor.getHTML()).toBe('<ol><li><p></p></li></ol>');
+    });
+
+    it('runs an entry on a mouse press', async () => {
+      const { page } = await typed('/quo');
+      page.query('.slash-entry')!.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true }));
+      await page.settle();
+      expect(page.editor.getHTML()).toBe('<blockquote><p></p></blockquote>');
+    });
+
+    it('closes on Escape and leaves the typed text', async () => {
+      const { page } = await typed('/ta');
+      press(page.editor, 'Escape');
+      await page.settle();
+      expect(page.query('.slash-menu')).toBeNull();
+      expect(page.editor.getHTML()).toBe('<p>/ta</p>');
+    });
+  });
+});
