@@ -7,8 +7,9 @@ import { WindowControls } from '../window-controls/window-controls';
 import { ExternalLinks } from '../external-links/external-links';
 import { cleanUpServiceWorkers } from './service-worker-cleanup';
 import { PLATFORM } from '../platform/platform-token';
+import { startUpdateChecks } from '../updates/update-checks';
 
-/** The root view: window controls above the routed pages. */
+/** The root view: window controls above the routed pages; it also keeps the host update checks going. */
 @Component({
   selector: 'app-root',
   imports: [RouterOutlet, WindowControls, ExternalLinks],
@@ -21,6 +22,7 @@ export class AppRoot {
     const document = inject(DOCUMENT);
     inject(ThemeService).init();
     void cleanUpServiceWorkers(document.defaultView?.navigator, inject(PLATFORM) !== 'browser');
+    startUpdateChecks();
     // The document's early check hides the view on unknown hosts; the first finished
     // navigation means the right page is in place and the view may appear.
     const subscription = inject(Router)

@@ -3,28 +3,7 @@ import { Router } from '@angular/router';
 import { DesktopBridgeService } from './desktop-bridge-service';
 import { HOST_MARKER, HostCommand, HostEvent } from './host-channel';
 import { deepLinkPath } from './deep-link-path';
-
-type Handler = (payload: unknown) => void;
-
-/** A stand-in for the host: records commands and lets the test send events. */
-function installFakeHost(answers: Record<string, unknown> = {}) {
-  const invoked: { command: string; args?: object }[] = [];
-  const listeners = new Map<string, Handler>();
-  const marker = {
-    invoke: vi.fn(async (command: string, args?: object) => {
-      invoked.push({ command, args });
-      const answer = answers[command];
-      if (answer instanceof Error) throw answer;
-      return answer;
-    }),
-    listen: vi.fn((event: string, handler: Handler) => {
-      listeners.set(event, handler);
-      return () => listeners.delete(event);
-    }),
-  };
-  (window as unknown as Record<string, unknown>)[HOST_MARKER] = marker;
-  return { invoked, emit: (event: string, payload: unknown) => listeners.get(event)?.(payload), marker };
-}
+import { installFakeHost, removeFakeHost } from './testing/fake-host';
 
 function bridge(): DesktopBridgeService {
   return TestBed.inject(DesktopBridgeService);
@@ -45,7 +24,7 @@ describe('deepLinkPath', () => {
 
 describe('DesktopBridgeService', () => {
   afterEach(() => {
-    delete (window as unknown as Record<string, unknown>)[HOST_MARKER];
+    removeFakeHost();
     vi.restoreAllMocks();
   });
 
@@ -231,5 +210,64 @@ describe('DesktopBridgeService', () => {
       headers: { 'Content-Type': 'application/json' },
       body: '{}',
     });
+  });
+
+  it.each([
+    [
+      'an update',
+      { version: '1.0.57', body: 'Faster rooms', rawJson: {} },
+      { version: '1.0.57', body: 'Faster rooms' },
+    ],
+    ['an update without notes', { version: '1.0.57', body: null }, { version: '1.0.57', body: null }],
+    ['no update', null, null],
+    ['a failure', new Error('offline'), null],
+  ])('checkForUpdates answers %s', async (_case, answer, update) => {
+    installFakeHost({ [HostCommand.updaterCheck]: answer });
+    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    expect(await bridge().checkForUpdates()).toEqual(update);
+    expect(error.mock.calls).toEqual(answer instanceof Error ? [['[DesktopHost]', 'Update check error:', answer]] : []);
+  });
+
+  it.each([
+    ['an update', {}, ['updater.check', 'updater.downloadAndInstall', 'process.restart'], false],
+    ['no update', { [HostCommand.updaterCheck]: null }, ['updater.check'], false],
+    ['a failed check', { [HostCommand.updaterCheck]: new Error('offline') }, ['updater.check'], true],
+    [
+      'a refused archive',
+      { [HostCommand.updaterDownloadAndInstall]: new Error('bad signature') },
+      ['updater.check', 'updater.downloadAndInstall'],
+      true,
+    ],
+  ])('downloadAndInstallUpdate after %s', async (_case, answers, sent, failed) => {
+    const host = installFakeHost({ [HostCommand.updaterCheck]: { version: '1.0.57' }, ...answers });
+    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await expect(bridge().downloadAndInstallUpdate()).resolves.toBeUndefined();
+    expect(host.commands()).toEqual(sent);
+    expect(error.mock.calls.map((call) => call[1])).toEqual(failed ? ['Update install error:'] : []);
+  });
+
+  it('hands the download progress to the installer while it lasts', async () => {
+    const progress: unknown[] = [];
+    const host = installFakeHost({
+      [HostCommand.updaterDownloadAndInstall]: () => {
+        for (const event of [
+          { event: 'Started', contentLength: 20 },
+          { event: 'Progress', chunkLength: 16 },
+          { event: 'Progress', chunkLength: 'x' },
+          { event: 'Progress', chunkLength: 4 },
+          { event: 'Finished' },
+        ]) {
+          host.emit(HostEvent.updateProgress, event);
+        }
+      },
+    });
+    expect(await bridge().installUpdate((event) => progress.push(event))).toEqual({ kind: 'restarting' });
+    expect(progress).toEqual([
+      { event: 'Started', contentLength: 20 },
+      { event: 'Progress', chunkLength: 16 },
+      { event: 'Progress', chunkLength: 4 },
+      { event: 'Finished' },
+    ]);
+    expect(host.listening(HostEvent.updateProgress)).toBe(false);
   });
 });

@@ -1,23 +1,24 @@
 import { DOCUMENT } from '@angular/common';
 import { Injectable, inject } from '@angular/core';
 import { Router } from '@angular/router';
-import { HostCommand, HostEvent, HostMarker, findHostChannel } from './host-channel';
+import { HOST_LOG_TAG as LOG_TAG, HostCommand, HostEvent, HostMarker, findHostChannel } from './host-channel';
 import { deepLinkPath } from './deep-link-path';
+import {
+  HostUpdate,
+  UpdateCheckOutcome,
+  UpdateInstallOutcome,
+  UpdateProgress,
+  readHostUpdate,
+  readUpdateProgress,
+} from './host-update';
 import { isAllowedDeepLinkPath } from '../navigation/safe-addresses';
 
-const LOG_TAG = '[DesktopHost]';
 // Addresses handed to the browser come from the service and from community owners; anything
 // but a web address (a "javascript:" one above all) would run in the client's own origin.
 const WEB_ADDRESS = /^https?:\/\//i;
 const MAC_USER_AGENT = /Macintosh|Mac OS X/i;
 
-/** An available update of the host. */
-export interface HostUpdate {
-  /** The new version. */
-  readonly version: string;
-  /** Release notes, when given. */
-  readonly body: string | null;
-}
+export type { HostUpdate } from './host-update';
 
 /**
  * The client's single contact with the desktop host. Every operation is safe to call anywhere:
@@ -31,7 +32,7 @@ export class DesktopBridgeService {
   notificationsInitialized = false;
   /** The deep-link listener has been installed, or its installation attempted. */
   deepLinksInitialized = false;
-  /** Kept for the host's update flow, which drives the updater itself. */
+  /** Reserved: the update flow keeps its own state (UpdateAnnouncement). */
   readonly updaterInitialized = false;
 
   private get window(): (Window & typeof globalThis) | null {
@@ -118,31 +119,55 @@ export class DesktopBridgeService {
     }
   }
 
-  /** Asks the host for an update; nothing outside the host, when none, or on failure. */
-  async checkForUpdates(): Promise<HostUpdate | null> {
+  /** Asks the host's updater for a newer release; outside the host there is none. */
+  async findUpdate(): Promise<UpdateCheckOutcome> {
     const channel = this.channel;
-    if (!channel) return null;
+    if (!channel) return { kind: 'none' };
     try {
-      const update = (await channel.invoke(HostCommand.updaterCheck)) as { version?: unknown; body?: unknown } | null;
-      if (!update || typeof update.version !== 'string') return null;
-      return { version: update.version, body: typeof update.body === 'string' ? update.body : null };
+      const update = readHostUpdate(await channel.invoke(HostCommand.updaterCheck));
+      return update ? { kind: 'available', update } : { kind: 'none' };
     } catch (error) {
-      console.error(LOG_TAG, 'Update check error:', error);
-      return null;
+      return { kind: 'failed', error };
     }
   }
 
-  /** Installs an available update and restarts the host. */
-  async downloadAndInstallUpdate(): Promise<void> {
+  /**
+   * Has the host download, verify and install the release its last check found, then restart
+   * into it. The download's progress goes to onProgress while it lasts.
+   */
+  async installUpdate(onProgress?: (progress: UpdateProgress) => void): Promise<UpdateInstallOutcome> {
     const channel = this.channel;
-    if (!channel) return;
+    if (!channel) return { kind: 'failed', error: new Error('not inside the desktop host') };
+    let stopListening = (): void => undefined;
     try {
-      if (!(await this.checkForUpdates())) return;
+      if (onProgress) {
+        stopListening = channel.listen(HostEvent.updateProgress, (payload) => {
+          const progress = readUpdateProgress(payload);
+          if (progress) onProgress(progress);
+        });
+      }
       await channel.invoke(HostCommand.updaterDownloadAndInstall);
       await channel.invoke(HostCommand.processRestart);
+      return { kind: 'restarting' };
     } catch (error) {
-      console.error(LOG_TAG, 'Update install error:', error);
+      return { kind: 'failed', error };
+    } finally {
+      stopListening();
     }
+  }
+
+  /** Asks the host for an update; nothing outside the host, when none, or on failure. */
+  async checkForUpdates(): Promise<HostUpdate | null> {
+    const outcome = await this.findUpdate();
+    if (outcome.kind === 'failed') console.error(LOG_TAG, 'Update check error:', outcome.error);
+    return outcome.kind === 'available' ? outcome.update : null;
+  }
+
+  /** Checks, and installs a found update and restarts the host. */
+  async downloadAndInstallUpdate(): Promise<void> {
+    const found = await this.findUpdate();
+    const outcome = found.kind === 'available' ? await this.installUpdate() : found;
+    if (outcome.kind === 'failed') console.error(LOG_TAG, 'Update install error:', outcome.error);
   }
 
   /** Brings the window to the front. */

@@ -6,6 +6,9 @@
 /** Name of the object the host puts on every page before the client's scripts run. */
 export const HOST_MARKER = '__CLOVERHUB_HOST__';
 
+/** Console tag of everything the client writes about its work with the host. */
+export const HOST_LOG_TAG = '[DesktopHost]';
+
 /** Commands the page sends to the host. */
 export const HostCommand = {
   notificationIsPermissionGranted: 'notification.isPermissionGranted',
@@ -34,6 +37,7 @@ export const HostEvent = {
   deepLinkOpened: 'deepLink.newUrl',
   windowResized: 'window.resized',
   notificationClicked: 'notification.clicked',
+  updateProgress: 'updater.progress',
 } as const;
 
 /** A command name of the host. */

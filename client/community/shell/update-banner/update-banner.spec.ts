@@ -5,7 +5,7 @@ import { UpdateBanner } from './update-banner';
 
 async function openBanner(version: string | null) {
   const banner = await ViewHarness.open(UpdateBanner, '/app', () =>
-    TestBed.inject(UpdateAnnouncement).pendingVersion.set(version),
+    TestBed.inject(UpdateAnnouncement).pendingUpdate.set(version ? { version, body: null } : null),
   );
   return { banner, updates: TestBed.inject(UpdateAnnouncement) };
 }
