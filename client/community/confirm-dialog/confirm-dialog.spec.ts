@@ -50,3 +50,24 @@ describe('ConfirmDialog', () => {
     fixture.nativeElement.remove();
   });
 });
+
+describe('ConfirmDialog actions', () => {
+  it('draws danger and primary actions filled and every other one outlined, after Cancel', async () => {
+    const fixture = TestBed.createComponent(ConfirmDialog);
+    fixture.componentRef.setInput('actions', [
+      { label: 'Delete', value: 'delete', style: 'danger' },
+      { label: 'Keep', value: 'keep', style: 'primary' },
+      { label: 'Later', value: 'later' },
+      { label: 'Archive', value: 'archive', style: 'plain' },
+    ]);
+    await fixture.whenStable();
+    const buttons = [...(fixture.nativeElement as HTMLElement).querySelectorAll('.actions button')];
+    expect(buttons.map((button) => [button.textContent?.trim(), button.className])).toEqual([
+      ['Cancel', 'button secondary'],
+      ['Delete', 'button danger'],
+      ['Keep', 'button primary'],
+      ['Later', 'button outlined'],
+      ['Archive', 'button outlined'],
+    ]);
+  });
+});

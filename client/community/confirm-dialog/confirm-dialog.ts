@@ -12,12 +12,15 @@ import {
   viewChild,
 } from '@angular/core';
 
-/** One choice of the dialog; "danger" draws it as a destructive action. */
+/** One choice of the dialog. */
 export interface ConfirmAction {
   readonly label: string;
   readonly value: string;
-  readonly style?: 'primary' | 'danger' | 'secondary';
+  /** "danger" (a destructive action) and "primary" are filled; anything else is outlined. */
+  readonly style?: string;
 }
+
+const FILLED_STYLES = new Set(['danger', 'primary']);
 
 let nextId = 0;
 
@@ -47,7 +50,7 @@ let nextId = 0;
       <div class="actions">
         <button #first type="button" class="button secondary" (click)="cancel.emit()">Cancel</button>
         @for (choice of actions(); track choice.value) {
-          <button type="button" class="button" [class]="choice.style ?? 'primary'" (click)="action.emit(choice.value)">
+          <button type="button" class="button" [class]="styleOf(choice)" (click)="action.emit(choice.value)">
             {{ choice.label }}
           </button>
         }
@@ -75,6 +78,10 @@ export class ConfirmDialog {
     inject(DestroyRef).onDestroy(() => {
       if (before instanceof HTMLElement) before.focus();
     });
+  }
+
+  protected styleOf(choice: ConfirmAction): string {
+    return choice.style && FILLED_STYLES.has(choice.style) ? choice.style : 'outlined';
   }
 
   protected glyph(): string {
