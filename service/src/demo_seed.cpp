@@ -1,8 +1,9 @@
 #include "demo_seed.hpp"
 
-#include "account/user_store.hpp"
 #include "community/community_store.hpp"
+#include "demo_accounts.hpp"
 #include "demo_conversations.hpp"
+#include "demo_members.hpp"
 #include "demo_plans.hpp"
 
 #include "service_context.hpp"
@@ -15,26 +16,23 @@ namespace cloverhub {
 
 namespace {
 
-// Every demo account signs in with this password; README lists it.
-constexpr std::string_view demo_password = "cloverhub-demo";
-
-struct demo_user {
-    std::string_view email;
-    std::string_view first_name;
-    std::string_view last_name;
-    std::string_view username;
-    std::string_view bio;
-    std::string_view color;
-};
-
 constexpr std::array demo_users{
-    demo_user{"ada@example.com", "Ada", "Lovelace", "ada",
-              "Writes about computing machines and teaches the Engines course.", "#5865f2"},
-    demo_user{"grace@example.com", "Grace", "Hopper", "grace",
-              "Runs the Harbour Runners club. Early riser, late debugger.", "#eb459e"},
-    demo_user{"sam@example.com", "Sam", "Rivera", "sam_rivera",
-              "Learning to code and training for a first half marathon.", "#3ba55c"},
+    demo_account{"ada@example.com", "Ada", "Lovelace", "ada",
+                 "Writes about computing machines and teaches the Engines course.", "#5865f2"},
+    demo_account{"grace@example.com", "Grace", "Hopper", "grace",
+                 "Runs the Harbour Runners club. Early riser, late debugger.", "#eb459e"},
+    demo_account{"sam@example.com", "Sam", "Rivera", "sam_rivera",
+                 "Learning to code and training for a first half marathon.", "#3ba55c"},
 };
+
+std::string password_hash(service_context& context)
+{
+    auto hash = context.passwords()->hash(demo_password);
+    if (!hash) {
+        throw std::runtime_error("password hashing ran out of memory");
+    }
+    return std::move(*hash);
+}
 
 struct demo_community {
     std::string_view name;
@@ -69,23 +67,7 @@ void seed_demo_world(service_context& context)
     store::transaction work{context.db()};
     std::vector<std::string> ids;
     for (const auto& user : demo_users) {
-        const auto hash = context.passwords()->hash(demo_password);
-        if (!hash) {
-            throw std::runtime_error("password hashing ran out of memory");
-        }
-        store::new_user account;
-        account.email = user.email;
-        account.password_hash = *hash;
-        account.first_name = user.first_name;
-        account.last_name = user.last_name;
-        account.email_confirmed = true;
-        account.username = std::string{user.username};
-        const auto created = store::user_store{context.db()}.create(account, now);
-        store::profile_update profile;
-        profile.profile_color = std::string{user.color};
-        profile.texts.emplace("bio", std::string{user.bio});
-        store::user_store{context.db()}.update_profile(created.id, profile);
-        ids.push_back(created.id);
+        ids.push_back(create_demo_account(context, user, password_hash(context)));
     }
     for (const auto& community : demo_communities) {
         const auto created = store::community_store{context.db()}.create(
@@ -106,6 +88,8 @@ void seed_demo_world(service_context& context)
     store::community_store{context.db()}.set_role(first->id, ids[2], store::community_role::paid_member, now);
     seed_demo_plans(context);
     seed_demo_conversations(context);
+    // One hash serves all of them: hashing is slow on purpose, and they share the password.
+    seed_demo_members(context, password_hash(context));
     work.commit();
 }
 

@@ -4,6 +4,8 @@
 #include "service_routes.hpp"
 #include "test_client.hpp"
 
+#include <map>
+
 namespace cloverhub::testing {
 namespace {
 
@@ -239,6 +241,27 @@ TEST_F(community_api, demo_world_is_seeded_once_into_an_empty_database_only)
               true);
     EXPECT_EQ(call({get, "/api/dm/conversations", {}, sam.body["token"]}).body["conversations"].size(), 1u);
     EXPECT_EQ(call({get, "/api/notifications", {}, demo.body["token"]}).body["notifications"][0]["type"], "mention");
+
+    // More members fill Analytical Engines: some paid, one more conversation and support threads.
+    const auto members =
+        call({get, "/api/community/analytical-engines/members?statsFilter=paid", {}, demo.body["token"]}).body;
+    EXPECT_EQ(members["stats"]["totalMembers"], 13);
+    EXPECT_EQ(members["stats"]["paidMemberCount"], 4);
+    EXPECT_LT(members["stats"]["newThisMonth"], 13) << "joined over two months";
+    std::map<std::string, json> plans;
+    for (const auto& member : members["members"]) plans[member["email"]] = member["billingPlanName"];
+    EXPECT_EQ(plans["lin@example.com"], "Supporter");
+    EXPECT_EQ(plans["sam@example.com"], "Supporter");
+    EXPECT_EQ(call({get, "/api/dm/conversations", {}, demo.body["token"]}).body["conversations"].size(), 2u);
+    const auto threads = call({get, "/api/community/analytical-engines/inbox", {}, demo.body["token"]}).body;
+    EXPECT_EQ(threads["totalCount"], 3);
+    EXPECT_EQ(threads["unreadCount"], 2);
+    EXPECT_EQ(
+        call({post, "/api/auth/login", json{{"email", "lin@example.com"}, {"password", "cloverhub-demo"}}}).status,
+        200u);
+    const auto started =
+        call({post, "/api/dm/conversations", json{{"targetUserId", grace.body["user"]["id"]}}, sam.body["token"]});
+    EXPECT_EQ(started.status, 200u) << "Sam may write to Grace: " << started.body.dump();
 }
 
 TEST_F(community_api, unknown_routes_and_oversized_bodies_are_refused)
