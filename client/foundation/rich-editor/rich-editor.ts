@@ -140,7 +140,14 @@ export class RichEditor implements EditorHost {
     const outcome = await this.uploads.upload(file);
     const editor = this.editor;
     if (outcome.kind !== 'stored') this.notice.set(UPLOAD_NOTICES[outcome.kind]);
-    else if (editor && !editor.isDestroyed) editor.chain().focus().setImage({ src: outcome.url }).run();
+    // After the selection, never over it: the upload took a while, and what is selected now
+    // (an earlier image, a word) was not chosen to be replaced.
+    else if (editor && !editor.isDestroyed)
+      editor
+        .chain()
+        .focus()
+        .insertContentAt(editor.state.selection.to, { type: 'image', attrs: { src: outcome.url } })
+        .run();
   }
 
   protected filesChosen(chooser: HTMLInputElement): void {

@@ -37,7 +37,9 @@ export class RichEditorHarness {
     return (this.element.querySelector('.ProseMirror') as HTMLElement & { editor: Editor }).editor;
   }
 
+  /** Lets uploads and other promises finish, then brings the view up to date. */
   async settle(): Promise<void> {
+    await new Promise((resolve) => setTimeout(resolve));
     await this.fixture.whenStable();
     this.fixture.detectChanges();
   }
