@@ -21,6 +21,7 @@ dbus-run-session -- node "$root/host/bench/shell-signin.ts" 2> >(grep -v '^dbus-
 node "$root/service/bench/hub-fanout.ts" "$root/build/service/cloverhub-service" 500 20
 node "$root/service/bench/hub-slow-readers.ts" "$root/build/service/cloverhub-service"
 node "$root/service/bench/chat-latency.ts" "$root/build/service/cloverhub-service" 1000
+node "$root/service/bench/inbox-broadcast.ts" "$root/build/service/cloverhub-service" 1000
 (cd "$root/e2e" && node support/chat-latency-benchmark.ts 1000)
 (cd "$root/e2e" && node bench/busy-room.ts 10000)
 (cd "$root/e2e" && node bench/safe-html.ts 300)
