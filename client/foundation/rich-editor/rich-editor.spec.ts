@@ -221,6 +221,50 @@ describe('RichEditor', () => {
     });
   });
 
+  describe('bubble menus', () => {
+    // The menus follow the selection after a short pause.
+    const pause = () => new Promise((resolve) => setTimeout(resolve, 300));
+    const shown = (page: RichEditorHarness) =>
+      page.all('.rich-editor-content .editor-bubble').map((bubble) => bubble.getAttribute('aria-label'));
+
+    it('shows the text menu over selected text and the image menu over a selected image', async () => {
+      const page = await RichEditorHarness.open({
+        content: '<p>some text</p><img src="https://cdn.example.com/a.png">',
+      });
+      page.editor.chain().focus().setTextSelection({ from: 1, to: 5 }).run();
+      await pause();
+      await page.settle();
+      expect(shown(page)).toEqual(['Text formatting']);
+      expect(page.all('.rich-editor-content app-text-bubble button').map((button) => button.title)).toEqual([
+        'Bold',
+        'Italic',
+        'Underline',
+        'Strike',
+        'Link',
+        'Gray text',
+        'Red text',
+        'Orange text',
+        'Yellow text',
+        'Green text',
+        'Blue text',
+        'Purple text',
+        'Pink text',
+      ]);
+      await page.click('app-text-bubble button[title="Red text"]');
+      expect(page.editor.getHTML()).toContain('<span style="color: rgb(239, 68, 68);">some</span>');
+
+      page.editor.chain().focus().setNodeSelection(11).run();
+      await pause();
+      await page.settle();
+      expect(shown(page)).toEqual(['Image']);
+
+      page.editor.chain().focus().setTextSelection(3).run();
+      await pause();
+      await page.settle();
+      expect(shown(page)).toEqual([]);
+    });
+  });
+
   describe('prompts', () => {
     async function openLinkPrompt(content = '<p>word</p>') {
       const page = await RichEditorHarness.open({ content });
@@ -353,6 +397,9 @@ describe('RichEditor', () => {
       press(page.editor, 'ArrowUp');
       await page.settle();
       expect(selected()).toBe('Task List');
+      const text = page.query('.ProseMirror')!;
+      expect(text.getAttribute('aria-activedescendant')).toBe(page.query('.slash-entry[aria-selected="true"]')!.id);
+      expect(text.getAttribute('aria-controls')).toBe(page.query('.slash-menu')!.id);
       press(page.editor, 'ArrowDown');
       press(page.editor, 'ArrowDown');
       await page.settle();
@@ -360,6 +407,7 @@ describe('RichEditor', () => {
       press(page.editor, 'Enter');
       await page.settle();
       expect(page.query('.slash-menu')).toBeNull();
+      expect(page.query('.ProseMirror')!.hasAttribute('aria-activedescendant')).toBe(false);
       expect(page.editor.getHTML()).toBe('<ol><li><p></p></li></ol>');
     });
 

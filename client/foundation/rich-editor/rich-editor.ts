@@ -104,6 +104,20 @@ export class RichEditor implements EditorHost {
       const content = this.content() ?? '';
       untracked(() => this.setContent(content));
     });
+    // While the slash menu is open the text points at it, so that screen readers announce the
+    // highlighted entry although the focus stays in the text.
+    effect(() => {
+      const dom = this.context()?.editor.view.dom;
+      const active = this.slash.activeId();
+      if (!dom) return;
+      if (active) {
+        dom.setAttribute('aria-controls', this.slash.id);
+        dom.setAttribute('aria-activedescendant', active);
+      } else {
+        dom.removeAttribute('aria-controls');
+        dom.removeAttribute('aria-activedescendant');
+      }
+    });
     inject(DestroyRef).onDestroy(() => {
       this.fullscreen.leave();
       this.context()?.detach();

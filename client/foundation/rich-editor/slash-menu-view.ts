@@ -1,8 +1,6 @@
 import { ChangeDetectionStrategy, Component, input } from '@angular/core';
 import { SlashMenuState } from './slash-menu';
 
-let nextId = 0;
-
 /**
  * The slash menu's popup below the cursor. The focus stays in the text, where the keys are
  * handled; the list tells assistive technology which entry is highlighted.
@@ -16,7 +14,7 @@ let nextId = 0;
         class="slash-menu"
         role="listbox"
         aria-label="Commands"
-        [id]="id"
+        [id]="state().id"
         [style.left.px]="position.left"
         [style.top.px]="position.top"
       >
@@ -24,7 +22,7 @@ let nextId = 0;
           <div
             class="slash-entry"
             role="option"
-            [id]="id + '-' + index"
+            [id]="state().id + '-' + index"
             [attr.aria-selected]="index === state().selected()"
             [class.selected]="index === state().selected()"
             (mousedown)="$event.preventDefault(); state().pick(index)"
@@ -44,6 +42,4 @@ let nextId = 0;
 })
 export class SlashMenuView {
   readonly state = input.required<SlashMenuState>();
-  /** The list's id, for the text's `aria-controls` and `aria-activedescendant`. */
-  readonly id = `slash-menu-${nextId++}`;
 }

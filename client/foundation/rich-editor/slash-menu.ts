@@ -12,6 +12,7 @@ export interface MenuPosition {
 
 // Space between the line with the "/" and the menu.
 const GAP = 4;
+let nextId = 0;
 
 /**
  * The open slash menu: its entries for the text typed so far, the highlighted one and where it
@@ -20,6 +21,8 @@ const GAP = 4;
  * "/" and filter text to replace.
  */
 export class SlashMenuState {
+  /** The list's id, which the text refers to while the menu is open. */
+  readonly id = `slash-menu-${nextId++}`;
   readonly entries = signal<readonly SlashCommand[]>([]);
   readonly selected = signal(0);
   readonly position = signal<MenuPosition | null>(null);
@@ -61,6 +64,11 @@ export class SlashMenuState {
       default:
         return false;
     }
+  }
+
+  /** The id of the highlighted entry, for the text's `aria-activedescendant`. */
+  activeId(): string | null {
+    return this.position() !== null && this.entries().length > 0 ? `${this.id}-${this.selected()}` : null;
   }
 
   /** Runs the entry at this place in the list. */
