@@ -249,30 +249,25 @@ TEST_F(member_api, blocking_shuts_a_member_out_until_unblocked)
 
 TEST_F(member_api, removal_ends_the_membership_and_its_subscription)
 {
-    struct refusal {
-        const char* action;
-        std::string path;
-        http::verb method;
-        std::string message;
-    };
+    // The free member becomes an administrator, to try it on themself.
     const auto owner = member_id(owner_);
-    const std::vector<refusal> refusals{
-        {"remove owner", members("/" + owner), del, "The owner cannot be removed."},
-        {"block owner", members("/" + owner + "/block"), post, "The owner cannot be blocked."},
-    };
-    for (const auto& r : refusals) {
-        const auto refused = call({r.method, r.path, json::object(), owner_.token});
-        EXPECT_EQ(refused.status, 400u) << r.action;
-        EXPECT_EQ(refused.body["message"], r.message) << r.action;
-    }
     const auto member = member_id(member_);
     ASSERT_EQ(call({put, members("/" + member), json{{"role", 2}}, owner_.token}).status, 200u);
-    const std::vector<refusal> own{
-        {"remove oneself", members("/" + member), del, "You cannot remove yourself."},
-        {"block oneself", members("/" + member + "/block"), post, "You cannot block yourself."},
+    struct refusal {
+        const char* action;
+        const user* actor;
+        http::verb method;
+        std::string path;
+        std::string message;
     };
-    for (const auto& r : own) {
-        const auto refused = call({r.method, r.path, json::object(), member_.token});
+    const std::vector<refusal> refusals{
+        {"remove owner", &member_, del, members("/" + owner), "The owner cannot be removed."},
+        {"block owner", &member_, post, members("/" + owner + "/block"), "The owner cannot be blocked."},
+        {"remove oneself", &member_, del, members("/" + member), "You cannot remove yourself."},
+        {"block oneself", &member_, post, members("/" + member + "/block"), "You cannot block yourself."},
+    };
+    for (const auto& r : refusals) {
+        const auto refused = call({r.method, r.path, json::object(), r.actor->token});
         EXPECT_EQ(refused.status, 400u) << r.action;
         EXPECT_EQ(refused.body["message"], r.message) << r.action;
     }

@@ -1,3 +1,4 @@
+#include "commerce/billing_plan_views.hpp"
 #include "commerce/subscription_store.hpp"
 #include "common/api_error.hpp"
 #include "common/json_input.hpp"
@@ -176,7 +177,7 @@ api_response member_revenue(service_context& context, const route_context& route
     auto name = trim(target.member.first_name + " " + target.member.last_name);
     return json_response(200, {{"success", true},
                                {"memberName", name.empty() ? target.member.email : name},
-                               {"totalRevenue", member_json(target.member)["totalRevenue"]},
+                               {"totalRevenue", dollars(target.member.total_revenue_cents)},
                                {"payments", payments}});
 }
 
