@@ -3,7 +3,10 @@ import { InboxAvatar } from '../inbox-avatar';
 import { InboxMember, personName } from '../inbox-rules';
 import { MemberLookup } from '../member-lookup';
 
-/** What a member search found, each member a button; or that it is searching, or found nobody. */
+/**
+ * What a member search found, each member a button; or that it is searching, or found nobody.
+ * The blanks between name and e-mail are for the button's spoken name: the layout drops them.
+ */
 @Component({
   selector: 'app-inbox-member-results',
   imports: [InboxAvatar],
@@ -14,17 +17,12 @@ import { MemberLookup } from '../member-lookup';
       <ul [attr.aria-label]="label()">
         @for (member of lookup().members(); track member.userId) {
           <li>
-            <button
-              type="button"
-              class="member person-row"
-              [attr.aria-label]="personName(member) + ' ' + member.email"
-              (click)="picked.emit(member)"
-            >
+            <button type="button" class="member person-row" (click)="picked.emit(member)">
               @if (avatars()) {
                 <app-inbox-avatar [person]="member" />
               }
               <span class="who">
-                <span class="name">{{ personName(member) }}</span>
+                <span class="name">{{ personName(member) }}</span>{{ ' ' }}
                 <span class="email">{{ member.email }}</span>
               </span>
             </button>

@@ -24,7 +24,7 @@ async function opened(thread: object | null = THREAD, messages: InboxMessage[] =
 function bubbles(page: InboxHarness<unknown>) {
   return [...page.root.querySelectorAll<HTMLElement>('.row')].map((row) => ({
     own: row.classList.contains('own'),
-    meta: page.texts('.meta > *', row).join(' '),
+    meta: page.texts('.meta', row)[0],
     content: row.querySelector('.content')!.textContent,
   }));
 }
