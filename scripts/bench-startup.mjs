@@ -1,81 +1,36 @@
-// Start-up benchmark: time from process start to the first paint of the client's first page,
-// and the resident memory of the program with its WebKit child processes, for the desktop
-// host and for a bare web-view window that loads the same client build from disk.
-import { spawn } from 'node:child_process';
-import { readFileSync, readdirSync } from 'node:fs';
-import { once } from 'node:events';
+// Start-up benchmark: time from process start to the first paint of the first page, and the
+// memory of the program with its WebKit child processes, for three windows launched in turn:
+// the desktop host, a bare web-view window showing the same client build from disk, and the
+// bare window showing a one-line page (WebKit's floor). Each launch runs alone (see
+// host/bench/isolated-launch.ts); memory is read once the page has settled. Needs root for the
+// page frame numbers. BENCH_RUNS sets the number of rounds (default 7).
+import { mkdtempSync, realpathSync, rmSync, writeFileSync } from 'node:fs';
+import { loadavg, tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launchIsolated, startDisplay } from '../host/bench/isolated-launch.ts';
+import { descendants, otherWebKitProcesses, treeMemory } from '../host/bench/tree-memory.ts';
 
-const [hostPath, barePath, clientDir] = process.argv.slice(2);
+const [hostPath, barePath, clientDir] = process.argv.slice(2).map((path) => realpathSync(path));
 const RUNS = Number(process.env.BENCH_RUNS ?? 7);
-const SETTLE_MS = 1000;
+/** Time after the first paint for the page's start-up work (and WebKit's) to finish. */
+const SETTLE_MS = 2000;
 const PAINT_TIMEOUT_MS = 30_000;
 
-function startDisplay() {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
-    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
-  });
-  return new Promise((resolve, reject) => {
-    xvfb.stdio[3].once('data', (chunk) => resolve({ xvfb, display: `:${chunk.toString().trim()}` }));
-    xvfb.once('exit', (code) => reject(new Error(`Xvfb exited (${code})`)));
-  });
-}
+const floorDir = mkdtempSync(join(tmpdir(), 'cloverhub-floor-'));
+writeFileSync(join(floorDir, 'index.html'), '<!doctype html><p data-page>Cloverhub</p>\n');
 
-function descendants(pid) {
-  const children = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(entry));
-    } catch {
-      // The process ended while we looked.
-    }
+async function measure([program, args], display) {
+  const launch = launchIsolated(program, args, display, PAINT_TIMEOUT_MS);
+  try {
+    const ms = await launch.painted;
+    await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
+    const pid = launch.programPid();
+    if (pid === undefined) throw new Error(`${program} is not running after its first paint`);
+    const tree = descendants(pid);
+    return { ms, ...treeMemory(tree), others: otherWebKitProcesses(descendants(launch.child.pid)) };
+  } finally {
+    await launch.stop();
   }
-  const all = [pid];
-  for (let i = 0; i < all.length; i++) all.push(...(children.get(all[i]) ?? []));
-  return all;
-}
-
-function residentKiB(pids) {
-  let total = 0;
-  for (const pid of pids) {
-    try {
-      const match = readFileSync(`/proc/${pid}/status`, 'utf8').match(/^VmRSS:\s+(\d+) kB/m);
-      total += match ? Number(match[1]) : 0;
-    } catch {
-      // Gone already.
-    }
-  }
-  return total;
-}
-
-async function measure(command, args, display) {
-  const start = performance.now();
-  const child = spawn(command, args, {
-    env: { ...process.env, DISPLAY: display, CLOVERHUB_PAINT_PROBE: '1' },
-    stdio: ['ignore', 'pipe', 'ignore'],
-    detached: true,
-  });
-  const painted = await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`${command} did not paint`)), PAINT_TIMEOUT_MS);
-    let text = '';
-    child.stdout.on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('first-paint')) {
-        clearTimeout(timer);
-        resolve(performance.now() - start);
-      }
-    });
-    child.once('exit', (code) => reject(new Error(`${command} exited (${code}) before painting`)));
-  });
-  await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
-  const memory = residentKiB(descendants(child.pid));
-  const exited = once(child, 'exit');
-  process.kill(-child.pid, 'SIGKILL');
-  await exited;
-  return { ms: painted, kib: memory };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -84,29 +39,49 @@ const { xvfb, display } = await startDisplay();
 const programs = {
   host: [hostPath, []],
   bare: [barePath, [clientDir]],
+  floor: [barePath, [floorDir]],
 };
-const results = { host: [], bare: [] };
+const names = Object.keys(programs);
+const results = Object.fromEntries(names.map((name) => [name, []]));
 try {
   // A warm-up of each fills the page cache so that the first measured run is not an outlier.
-  for (const [command, args] of Object.values(programs)) await measure(command, args, display);
+  for (const name of names) await measure(programs[name], display);
   for (let run = 0; run < RUNS; run++) {
-    const order = run % 2 ? ['bare', 'host'] : ['host', 'bare'];
-    for (const name of order) results[name].push(await measure(...programs[name], display));
+    // The order turns each round, so that no program always follows the same one.
+    const order = names.map((_, i) => names[(i + run) % names.length]);
+    for (const name of order) results[name].push(await measure(programs[name], display));
   }
 } finally {
   xvfb.kill();
+  rmSync(floorDir, { recursive: true, force: true });
 }
 
+const mib = (kib) => (kib / 1024).toFixed(1);
 const row = (name) => {
-  const ms = median(results[name].map((r) => r.ms));
-  const mib = median(results[name].map((r) => r.kib)) / 1024;
-  return { ms, mib };
+  const pick = (field) => median(results[name].map((r) => r[field]));
+  return {
+    ms: pick('ms'),
+    distinct: pick('distinctKiB'),
+    shared: pick('sharedOutsideKiB'),
+    pss: pick('pssKiB'),
+    rss: pick('rssKiB'),
+    processes: pick('processes'),
+  };
 };
-const host = row('host');
-const bare = row('bare');
+const rows = Object.fromEntries(names.map((name) => [name, row(name)]));
+const others = Math.max(...names.flatMap((name) => results[name].map((r) => r.others)));
+const labels = { host: 'host', bare: 'bare window, same build', floor: 'bare window, one-line page' };
+console.log(`start-up and memory, medians of ${RUNS} alternating runs (MiB; load ${loadavg()[0].toFixed(1)}):`);
+console.log('  window                        paint ms  distinct  shared-outside   PSS      RSS   processes');
+for (const name of names) {
+  const r = rows[name];
+  console.log(
+    `  ${labels[name].padEnd(28)} ${r.ms.toFixed(0).padStart(8)} ${mib(r.distinct).padStart(9)} ${mib(r.shared).padStart(15)} ${mib(r.pss).padStart(7)} ${mib(r.rss).padStart(8)} ${String(r.processes).padStart(10)}`,
+  );
+}
 console.log(
-  `start-up to the first page painted and interactive (median of ${RUNS}):  host ${host.ms.toFixed(0)} ms   bare ${bare.ms.toFixed(0)} ms   ratio ${(host.ms / bare.ms).toFixed(2)} (target <= 1.25)`,
+  `  host over the bare window: ${mib(rows.host.distinct - rows.bare.distinct)} MiB distinct (target <= 3), ${(rows.host.ms / rows.bare.ms).toFixed(2)}x paint time (target <= 1.25)`,
 );
-console.log(
-  `resident memory with WebKit children:      host ${host.mib.toFixed(1)} MiB  bare ${bare.mib.toFixed(1)} MiB  ratio ${(host.mib / bare.mib).toFixed(2)} (target <= 1.15)`,
-);
+console.log(`  host over WebKit's floor: ${mib(rows.host.distinct - rows.floor.distinct)} MiB distinct (target <= 25)`);
+console.log(`  other WebKit processes on the machine meanwhile: at most ${others}`);
+

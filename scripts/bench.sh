@@ -7,8 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/env.sh"
 host="$root/build/host/cloverhub-desktop"
 
-dbus-run-session -- node "$root/scripts/bench-startup.mjs" "$host" "$root/build/host/bare_webview" \
-  "$root/build/client/browser" 2> >(grep -v '^dbus-daemon\[' >&2)
+node "$root/scripts/bench-startup.mjs" "$host" "$root/build/host/bare_webview" "$root/build/client/browser"
 node "$root/scripts/bench-bundle.mjs" "$root/build/client/browser"
 "$root/build/host/asset_lookup_bench"
 printf 'host executable: %s bytes (%s stripped)\n' "$(stat -c %s "$host")" \
