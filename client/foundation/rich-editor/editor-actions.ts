@@ -24,6 +24,8 @@ export interface EditorAction {
   readonly face?: string;
   /** An icon as SVG path data on a 24 × 24 grid. */
   readonly icon?: string;
+  /** A colour shown as a dot, for actions that apply it. */
+  readonly swatch?: string;
   /** The key that, with the platform's command key, does the same. */
   readonly key?: string;
   /** The optional part of the editor the action belongs to. */

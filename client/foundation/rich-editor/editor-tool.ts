@@ -1,6 +1,7 @@
 import { ChangeDetectionStrategy, Component, computed, input } from '@angular/core';
 import { EditorAction } from './editor-actions';
 import { EditorContext } from './editor-context';
+import { EditorIcon } from './editor-icon';
 import { withShortcut } from './shortcut-hint';
 
 /**
@@ -10,11 +11,14 @@ import { withShortcut } from './shortcut-hint';
  */
 @Component({
   selector: 'button[appEditorTool]',
+  imports: [EditorIcon],
   template: `
     @if (busy()) {
       <span class="tool-spinner" aria-hidden="true"></span>
-    } @else if (action().icon) {
-      <svg viewBox="0 0 24 24" aria-hidden="true"><path [attr.d]="action().icon" /></svg>
+    } @else if (action().icon; as icon) {
+      <svg [appEditorIcon]="icon"></svg>
+    } @else if (action().swatch; as colour) {
+      <span class="tool-swatch" aria-hidden="true" [style.background]="colour"></span>
     } @else {
       <span class="tool-face" [attr.data-face]="action().id" aria-hidden="true">{{ action().face }}</span>
     }

@@ -3,11 +3,13 @@ import { EditorAction, TOOLBAR_AFTER_COLOURS, TOOLBAR_BEFORE_COLOURS, available 
 import { COLOUR_PANELS, ColourKind, applyColour, currentTextColour } from './editor-colours';
 import { EditorContext } from './editor-context';
 import { ColourPanel } from './colour-panel';
+import { EditorIcon } from './editor-icon';
 import { EditorTool } from './editor-tool';
 import { RovingFocus } from './roving-focus';
 
 const FULLSCREEN_ICON = 'M8 3H3v5M21 8V3h-5M3 16v5h5M16 21h5v-5';
 const EXIT_FULLSCREEN_ICON = 'M3 8h5V3M16 3v5h5M8 21v-5H3M21 16h-5v5';
+const HIGHLIGHT_ICON = 'm9 11-6 6v3h9l3-3M22 12l-4.6 4.6a2 2 0 0 1-2.8 0l-5.2-5.2a2 2 0 0 1 0-2.8L14 4';
 
 /**
  * The editor's toolbar: its groups of actions, the two colour panels between them and the
@@ -15,7 +17,7 @@ const EXIT_FULLSCREEN_ICON = 'M3 8h5V3M16 3v5h5M8 21v-5H3M21 16h-5v5';
  */
 @Component({
   selector: 'app-editor-toolbar',
-  imports: [EditorTool, ColourPanel],
+  imports: [EditorTool, EditorIcon, ColourPanel],
   templateUrl: './editor-toolbar.html',
   styleUrls: ['./tool-button.css', './editor-toolbar.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -39,6 +41,7 @@ export class EditorToolbar {
 
   protected readonly colourKinds: readonly ColourKind[] = ['text', 'highlight'];
   protected readonly panels = COLOUR_PANELS;
+  protected readonly highlightIcon = HIGHLIGHT_ICON;
   protected readonly before = computed(() => this.groups(TOOLBAR_BEFORE_COLOURS));
   protected readonly after = computed(() => this.groups(TOOLBAR_AFTER_COLOURS));
   protected readonly textColour = computed(() => this.context().watch(currentTextColour));

@@ -1,7 +1,9 @@
 import { ChangeDetectionStrategy, Component, computed, input } from '@angular/core';
 import { Editor } from '@tiptap/core';
 import { EditorState, NodeSelection } from '@tiptap/pm/state';
+import { EditorAction } from './editor-actions';
 import { EditorContext } from './editor-context';
+import { EditorTool } from './editor-tool';
 import { ImageAttributes } from './image-node';
 import { ImageAlign, MAX_IMAGE_SIDE, MIN_IMAGE_HEIGHT, MIN_IMAGE_WIDTH, enteredSize, pixels } from './image-size';
 import { RovingFocus } from './roving-focus';
@@ -28,17 +30,49 @@ export function updateImage(editor: Editor, attributes: Partial<ImageAttributes>
   editor.chain().updateAttributes('image', attributes).setNodeSelection(from).run();
 }
 
-const ALIGNS: readonly { readonly align: ImageAlign; readonly label: string; readonly icon: string }[] = [
-  { align: 'left', label: 'Align Left', icon: 'M3 4h8v8H3zM15 6h6M15 10h6M3 16h18M3 20h18' },
-  { align: 'center', label: 'Center', icon: 'M8 4h8v8H8zM3 16h18M3 20h18' },
-  { align: 'right', label: 'Align Right', icon: 'M13 4h8v8h-8zM3 6h6M3 10h6M3 16h18M3 20h18' },
-  { align: 'full', label: 'Full Width', icon: 'M3 4h18v10H3zM3 18h18' },
+const align = (value: ImageAlign, label: string, icon: string): EditorAction => ({
+  id: `image-align-${value}`,
+  label,
+  icon,
+  run: (editor) => updateImage(editor, { align: value }),
+  active: (editor) => selectedImage(editor.state)?.align === value,
+});
+
+const share = (width: string): EditorAction => ({
+  id: `image-width-${parseInt(width, 10)}`,
+  label: width,
+  face: width,
+  run: (editor) => updateImage(editor, { width, height: null }),
+  active: (editor) => selectedImage(editor.state)?.width === width,
+});
+
+/** The image bubble's buttons before its size fields: the alignments, then widths as shares of the text's. */
+export const IMAGE_BUBBLE_ACTIONS: readonly EditorAction[] = [
+  align('left', 'Align Left', 'M3 4h8v8H3zM15 6h6M15 10h6M3 16h18M3 20h18'),
+  align('center', 'Center', 'M8 4h8v8H8zM3 16h18M3 20h18'),
+  align('right', 'Align Right', 'M13 4h8v8h-8zM3 6h6M3 10h6M3 16h18M3 20h18'),
+  align('full', 'Full Width', 'M3 4h18v10H3zM3 18h18'),
+  share('25%'),
+  share('50%'),
+  share('75%'),
 ];
-const SHARES = ['25%', '50%', '75%'];
+
+export const DELETE_IMAGE: EditorAction = {
+  id: 'delete-image',
+  label: 'Delete Image',
+  icon: 'M3 6h18M8 6V4h8v2M6 6l1 14h10l1-14',
+  run: (editor) => editor.chain().focus().deleteSelection().run(),
+};
+
+const SIZE_FIELDS = [
+  { side: 'width', letter: 'W', label: 'Width (px)', min: MIN_IMAGE_WIDTH },
+  { side: 'height', letter: 'H', label: 'Height (px)', min: MIN_IMAGE_HEIGHT },
+] as const;
 
 /** The menu over a selected image: alignment, width in shares or pixels, height, and removal. */
 @Component({
   selector: 'app-image-bubble',
+  imports: [EditorTool],
   templateUrl: './image-bubble.html',
   styleUrls: ['./tool-button.css', './bubble.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -48,19 +82,15 @@ const SHARES = ['25%', '50%', '75%'];
 export class ImageBubble {
   readonly context = input.required<EditorContext>();
 
-  protected readonly aligns = ALIGNS;
-  protected readonly shares = SHARES;
-  protected readonly limits = { minWidth: MIN_IMAGE_WIDTH, minHeight: MIN_IMAGE_HEIGHT, max: MAX_IMAGE_SIDE };
+  protected readonly actions = IMAGE_BUBBLE_ACTIONS;
+  protected readonly remove = DELETE_IMAGE;
+  protected readonly fields = SIZE_FIELDS;
+  protected readonly max = MAX_IMAGE_SIDE;
   protected readonly image = computed(() => this.context().watch((editor) => selectedImage(editor.state)));
-  protected readonly width = computed(() => pixels(this.image()?.width ?? null) ?? '');
-  protected readonly height = computed(() => pixels(this.image()?.height ?? null) ?? '');
 
-  protected align(align: ImageAlign): void {
-    updateImage(this.context().editor, { align });
-  }
-
-  protected share(width: string): void {
-    updateImage(this.context().editor, { width, height: null });
+  /** The side as its field shows it: pixels, or nothing for a share or the image's own size. */
+  protected shown(side: 'width' | 'height'): number | '' {
+    return pixels(this.image()?.[side] ?? null) ?? '';
   }
 
   /** A typed width or height; one out of range is ignored and the field shows the size again. */
@@ -68,10 +98,6 @@ export class ImageBubble {
     const image = this.image();
     const size = image && field.value !== '' ? enteredSize(image, side, Number(field.value)) : null;
     if (size) updateImage(this.context().editor, size);
-    else field.value = String(side === 'width' ? this.width() : this.height());
-  }
-
-  protected remove(): void {
-    this.context().editor.chain().focus().deleteSelection().run();
+    else field.value = String(this.shown(side));
   }
 }

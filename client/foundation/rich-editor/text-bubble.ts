@@ -10,6 +10,27 @@ import { RovingFocus } from './roving-focus';
 // The bubble names its buttons plainly; the toolbar's tooltips carry the shortcuts.
 const plain = (action: EditorAction, label = action.label): EditorAction => ({ ...action, label, key: undefined });
 
+/** The text bubble's buttons: the main marks, a link, then one per text colour. */
+export const TEXT_BUBBLE_ACTIONS: readonly EditorAction[] = [
+  plain(BOLD),
+  plain(ITALIC),
+  plain(UNDERLINE),
+  plain(STRIKE, 'Strike'),
+  plain(LINK),
+  ...TEXT_COLOURS.flatMap(({ label, value }) =>
+    value
+      ? [
+          {
+            id: `colour-${label.toLowerCase()}`,
+            label: `${label} text`,
+            swatch: value,
+            run: (editor: Editor) => applyColour(editor, 'text', value),
+          },
+        ]
+      : [],
+  ),
+];
+
 /** The text bubble shows for a non-empty range of text (not a selected image or table cells) while the editor is in use. */
 export function showTextBubble(props: { editor: Editor; state: EditorState; element: HTMLElement }): boolean {
   const { editor, state, element } = props;
@@ -27,20 +48,6 @@ export function showTextBubble(props: { editor: Editor; state: EditorState; elem
     @for (action of actions; track action.id) {
       <button appEditorTool [action]="action" [context]="context()"></button>
     }
-    @for (swatch of swatches; track swatch.label) {
-      <button
-        type="button"
-        class="editor-tool"
-        data-roving
-        [title]="swatch.label + ' text'"
-        [attr.aria-label]="swatch.label + ' text'"
-        [attr.data-colour]="swatch.value"
-        (mousedown)="$event.preventDefault()"
-        (click)="colour(swatch.value)"
-      >
-        <span class="colour-dot" [style.background]="swatch.value"></span>
-      </button>
-    }
   `,
   styleUrls: ['./tool-button.css', './bubble.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -50,10 +57,5 @@ export function showTextBubble(props: { editor: Editor; state: EditorState; elem
 export class TextBubble {
   readonly context = input.required<EditorContext>();
 
-  protected readonly actions = [plain(BOLD), plain(ITALIC), plain(UNDERLINE), plain(STRIKE, 'Strike'), plain(LINK)];
-  protected readonly swatches = TEXT_COLOURS.filter((swatch) => swatch.value !== null);
-
-  protected colour(value: string | null): void {
-    applyColour(this.context().editor, 'text', value);
-  }
+  protected readonly actions = TEXT_BUBBLE_ACTIONS;
 }
