@@ -1,0 +1,81 @@
+import { ChangeDetectionStrategy, Component, computed, inject, input, signal } from '@angular/core';
+import { ApiService } from '../../../api/api-service';
+import { errorMessage } from '../../../api/records/api-result';
+import { Comment, PostView } from '../../../api/records/post';
+import { commentAge } from '../post-dates';
+import { CommentItem } from '../comment-item';
+import { COMMENT_MAX_LENGTH, commentAction, profileLink } from '../post-rules';
+import { PostViewState } from './post-view-state';
+
+const ADD_FAILED = 'Failed to add comment';
+
+/** The comments under a community post: the form for members, then the list, newest first. */
+@Component({
+  selector: 'app-post-comments',
+  imports: [CommentItem],
+  templateUrl: './post-comments.html',
+  styleUrls: ['../comment-list.css', './post-comments.css'],
+  changeDetection: ChangeDetectionStrategy.OnPush,
+})
+export class PostComments {
+  private readonly api = inject(ApiService);
+  private readonly state = inject(PostViewState);
+
+  readonly post = input.required<PostView>();
+
+  protected readonly maxLength = COMMENT_MAX_LENGTH;
+  protected readonly text = signal('');
+  protected readonly sending = signal(false);
+  protected readonly error = signal<string | null>(null);
+  protected readonly lines = computed(() =>
+    (this.post().comments ?? []).map((comment) => ({
+      comment,
+      action: commentAction(this.state.viewerId(), comment.authorId, this.post().userRole),
+      line: {
+        authorName: comment.authorName,
+        imageUrl: comment.authorProfileImageUrl,
+        color: comment.authorProfileColor,
+        link: profileLink(comment.authorUsername, comment.authorId),
+        createdAt: comment.createdAt,
+        age: commentAge(comment.createdAt),
+        content: comment.content,
+      },
+    })),
+  );
+
+  protected send(event: Event): void {
+    event.preventDefault();
+    const content = this.text().trim();
+    if (!content || this.sending()) return;
+    const post = this.post();
+    this.sending.set(true);
+    this.error.set(null);
+    this.api.createComment(post.communityId, post.id, { content }).subscribe({
+      next: (answer) => {
+        this.sending.set(false);
+        if (!answer.success || !answer.comment) return this.error.set(answer.message || ADD_FAILED);
+        this.state.commentAdded(post.id, answer.comment);
+        this.text.set('');
+      },
+      error: (error: unknown) => {
+        this.sending.set(false);
+        this.error.set(errorMessage(error, ADD_FAILED));
+      },
+    });
+  }
+
+  protected remove(comment: Comment): void {
+    const post = this.post();
+    this.api.deleteComment(post.communityId, comment.id).subscribe({
+      next: (answer) => {
+        if (answer.success) this.state.commentDeleted(post.id, comment.id);
+        else console.error('[PostView] the comment was not deleted:', answer.message);
+      },
+      error: (error: unknown) => console.error('[PostView] the comment was not deleted:', error),
+    });
+  }
+
+  protected report(comment: Comment): void {
+    this.state.startReport({ contentType: 'comment', contentId: comment.id });
+  }
+}
