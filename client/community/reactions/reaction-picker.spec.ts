@@ -170,6 +170,18 @@ describe('ReactionPicker', () => {
     expect(picker.events).toEqual([]);
   });
 
+  it('adds the total of all reactions to its name, apart from the label', () => {
+    const picker = render();
+    expect(picker.main.querySelector('.total')).toBeNull();
+    picker.fixture.componentInstance.reactions.set([
+      { emoji: 'Heart', count: 2 },
+      { emoji: 'Wow', count: 1 },
+    ]);
+    picker.fixture.detectChanges();
+    const spoken = [...picker.main.querySelectorAll(':scope > :not([aria-hidden])')].map((node) => node.textContent);
+    expect(spoken.join('')).toBe('Like 3');
+  });
+
   it('opens nothing while disabled', () => {
     const picker = render(null, true);
     picker.fire(picker.main, 'mouseenter');
