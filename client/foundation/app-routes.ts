@@ -32,7 +32,10 @@ const appChildren: Routes = [
   plain('my-communities', 'My Communities'),
   plain('community/:id', 'Community'),
   plain('community/:id/upgrade', 'Upgrade'),
-  plain('community/:id/post/:postId', 'Post'),
+  {
+    path: 'community/:id/post/:postId',
+    loadComponent: () => import('../community/posts/post-view-page/post-view-page').then((m) => m.PostViewPage),
+  },
   plain('community/:id/event/:eventId', 'Event'),
   plain('community/:id/course/:courseId', 'Course'),
   plain('community/:id/course/:courseId/lesson/:lessonId', 'Lesson'),
@@ -54,7 +57,10 @@ const appChildren: Routes = [
   },
   plain('community/:id/affiliate', 'Affiliate Dashboard'),
   plain('community/:id/picks/:listId', 'Market Picks'),
-  plain('status/:id', 'Status Post'),
+  {
+    path: 'status/:id',
+    loadComponent: () => import('../community/posts/status-post-page/status-post-page').then((m) => m.StatusPostPage),
+  },
   plain('profile', 'Profile'),
   {
     path: 'notifications',
