@@ -1,5 +1,5 @@
 import { Editor } from '@tiptap/core';
-import { EditorAction, EditorHost, TOOLBAR_AFTER_COLOURS, TOOLBAR_BEFORE_COLOURS, available } from './editor-actions';
+import { EditorAction, EditorHost, TOOLBAR, available } from './editor-actions';
 import { applyColour } from './editor-colours';
 import { ALL_FEATURES, EditorFeatures } from './editor-schema';
 import { SLASH_COMMANDS, runSlashCommand, slashEntries } from './slash-commands';
@@ -7,7 +7,7 @@ import { TABLE_ACTIONS } from './table-bar';
 import { makeEditor } from './testing/editor-harness';
 
 const ACTIONS = new Map(
-  [...TOOLBAR_BEFORE_COLOURS, ...TOOLBAR_AFTER_COLOURS, TABLE_ACTIONS].flat().map((action) => [action.id, action]),
+  [...TOOLBAR.filter((group) => group !== 'colours'), TABLE_ACTIONS].flat().map((action) => [action.id, action]),
 );
 
 function fakeHost(features: EditorFeatures = ALL_FEATURES): EditorHost {
@@ -116,7 +116,9 @@ describe('the toolbar', () => {
 
   it('leaves out the buttons of parts that are off', () => {
     const ids = (features: EditorFeatures) =>
-      TOOLBAR_AFTER_COLOURS.flatMap((group) => available(group, features)).map((action: EditorAction) => action.id);
+      TOOLBAR.flatMap((group) => (group === 'colours' ? [] : available(group, features))).map(
+        (action: EditorAction) => action.id,
+      );
     expect(ids({ images: false, tasks: false, embeds: false })).not.toEqual(expect.arrayContaining(['image']));
     expect(ids(ALL_FEATURES).filter((id) => !ids({ images: false, tasks: false, embeds: false }).includes(id))).toEqual(
       ['task-list', 'image', 'embed'],

@@ -182,13 +182,14 @@ export const EMBED: EditorAction = {
   run: (_editor, host) => host.askForEmbed(),
 };
 
-/** The toolbar's buttons around the colour panels (which come between the two runs) and full-screen (at the end). */
-export const TOOLBAR_BEFORE_COLOURS: readonly (readonly EditorAction[])[] = [
+/** A group of the toolbar: its actions, or the place of the two colour panels. */
+export type ToolbarGroup = readonly EditorAction[] | 'colours';
+
+/** The toolbar's groups in order; the full-screen switch follows them. */
+export const TOOLBAR: readonly ToolbarGroup[] = [
   [UNDO, REDO],
   [BOLD, ITALIC, UNDERLINE, STRIKE, SUPERSCRIPT, SUBSCRIPT],
-];
-
-export const TOOLBAR_AFTER_COLOURS: readonly (readonly EditorAction[])[] = [
+  'colours',
   [HEADING_2, HEADING_3],
   [
     align('left', 'Align Left', 'M3 6h18M3 12h12M3 18h16'),

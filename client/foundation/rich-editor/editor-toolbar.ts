@@ -1,5 +1,5 @@
 import { ChangeDetectionStrategy, Component, ElementRef, computed, inject, input, output, signal } from '@angular/core';
-import { EditorAction, TOOLBAR_AFTER_COLOURS, TOOLBAR_BEFORE_COLOURS, available } from './editor-actions';
+import { TOOLBAR, ToolbarGroup, available } from './editor-actions';
 import { COLOUR_PANELS, ColourKind, applyColour, currentTextColour } from './editor-colours';
 import { EditorContext } from './editor-context';
 import { ColourPanel } from './colour-panel';
@@ -42,8 +42,12 @@ export class EditorToolbar {
   protected readonly colourKinds: readonly ColourKind[] = ['text', 'highlight'];
   protected readonly panels = COLOUR_PANELS;
   protected readonly highlightIcon = HIGHLIGHT_ICON;
-  protected readonly before = computed(() => this.groups(TOOLBAR_BEFORE_COLOURS));
-  protected readonly after = computed(() => this.groups(TOOLBAR_AFTER_COLOURS));
+  protected readonly groups = computed(() => {
+    const features = this.context().host.features;
+    return TOOLBAR.map((group) => (group === 'colours' ? group : available(group, features))).filter(
+      (group) => group.length > 0,
+    );
+  });
   protected readonly textColour = computed(() => this.context().watch(currentTextColour));
   protected readonly readOnly = computed(() => this.context().readOnly);
   protected readonly fullscreenIcon = computed(() => (this.fullscreen() ? EXIT_FULLSCREEN_ICON : FULLSCREEN_ICON));
@@ -69,10 +73,5 @@ export class EditorToolbar {
     event.stopPropagation();
     this.panel.set(null);
     this.element.querySelector<HTMLElement>(`[data-panel="${open}"]`)?.focus();
-  }
-
-  private groups(groups: readonly (readonly EditorAction[])[]): EditorAction[][] {
-    const features = this.context().host.features;
-    return groups.map((group) => available(group, features)).filter((group) => group.length > 0);
   }
 }

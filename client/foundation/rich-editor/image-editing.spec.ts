@@ -64,6 +64,19 @@ describe('images in the editor', () => {
     expect(page.query('[role="status"]')!.textContent).toBe('The image could not be uploaded. Please try again.');
   });
 
+  it('lets an upload that ends after the editor is closed go without a trace', async () => {
+    const { upload, answer } = pendingUpload();
+    const page = await openWith(upload);
+    await page.choose(fileOf('image/png'));
+    const warn = vi.spyOn(console, 'warn');
+    const error = vi.spyOn(console, 'error');
+    page.fixture.destroy();
+    answer({ success: true, url: STORED });
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect([...warn.mock.calls, ...error.mock.calls]).toEqual([]);
+    expect(page.uploading).toEqual([true]);
+  });
+
   it.each([
     ['larger than 10 MiB', fileOf('image/png', MAX_IMAGE_BYTES + 1)],
     ['not an image', fileOf('application/pdf', 10, 'a.pdf')],

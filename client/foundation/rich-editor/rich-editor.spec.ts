@@ -223,7 +223,6 @@ describe('RichEditor', () => {
 
   describe('bubble menus', () => {
     // The menus follow the selection after a short pause.
-    const pause = () => new Promise((resolve) => setTimeout(resolve, 300));
     const shown = (page: RichEditorHarness) =>
       page.all('.rich-editor-content .editor-bubble').map((bubble) => bubble.getAttribute('aria-label'));
 
@@ -232,8 +231,7 @@ describe('RichEditor', () => {
         content: '<p>some text</p><img src="https://cdn.example.com/a.png">',
       });
       page.editor.chain().focus().setTextSelection({ from: 1, to: 5 }).run();
-      await pause();
-      await page.settle();
+      await page.until(() => shown(page).length > 0);
       expect(shown(page)).toEqual(['Text formatting']);
       expect(page.all('.rich-editor-content app-text-bubble button').map((button) => button.title)).toEqual([
         'Bold',
@@ -254,13 +252,11 @@ describe('RichEditor', () => {
       expect(page.editor.getHTML()).toContain('<span style="color: rgb(239, 68, 68);">some</span>');
 
       page.editor.chain().focus().setNodeSelection(11).run();
-      await pause();
-      await page.settle();
+      await page.until(() => shown(page).includes('Image') && shown(page).length === 1);
       expect(shown(page)).toEqual(['Image']);
 
       page.editor.chain().focus().setTextSelection(3).run();
-      await pause();
-      await page.settle();
+      await page.until(() => shown(page).length === 0);
       expect(shown(page)).toEqual([]);
     });
   });

@@ -93,9 +93,13 @@ export class RichEditor implements EditorHost {
   protected readonly imageTypes = IMAGE_TYPES;
   private readonly uploads = new ImageUploads(
     () => this.uploadFunction(),
-    (uploading) => this.imageUploading.emit(uploading),
+    // An upload may end after the page has closed the editor; there is no one left to tell.
+    (uploading) => {
+      if (!this.closed) this.imageUploading.emit(uploading);
+    },
   );
   private editor: Editor | null = null;
+  private closed = false;
   features: EditorFeatures = ALL_FEATURES;
 
   constructor() {
@@ -119,6 +123,7 @@ export class RichEditor implements EditorHost {
       }
     });
     inject(DestroyRef).onDestroy(() => {
+      this.closed = true;
       this.fullscreen.leave();
       this.context()?.detach();
       this.editor?.destroy();

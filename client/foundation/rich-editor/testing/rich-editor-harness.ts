@@ -44,6 +44,14 @@ export class RichEditorHarness {
     this.fixture.detectChanges();
   }
 
+  /** Waits (up to two seconds) for something that follows the editor after a pause, such as the bubble menus. */
+  async until(check: () => boolean): Promise<void> {
+    for (const start = Date.now(); !check() && Date.now() - start < 2000;) {
+      await new Promise((resolve) => setTimeout(resolve, 25));
+      await this.settle();
+    }
+  }
+
   query<T extends HTMLElement = HTMLElement>(selector: string): T | null {
     return this.element.querySelector<T>(selector);
   }
