@@ -100,7 +100,7 @@ export class RichEditor implements EditorHost {
   );
   private editor: Editor | null = null;
   private closed = false;
-  features: EditorFeatures = ALL_FEATURES;
+  private createdWith: EditorFeatures = ALL_FEATURES;
 
   constructor() {
     afterNextRender(() => this.create());
@@ -135,6 +135,11 @@ export class RichEditor implements EditorHost {
     const editor = this.editor;
     if (!editor || editor.isDestroyed || html === htmlOf(editor)) return;
     editor.commands.setContent(html, { emitUpdate: false });
+  }
+
+  /** The optional parts the editor was created with. */
+  get features(): EditorFeatures {
+    return this.createdWith;
   }
 
   uploading(): boolean {
@@ -200,7 +205,7 @@ export class RichEditor implements EditorHost {
       tasks: this.enableTasks(),
       embeds: this.enableEmbeds(),
     };
-    this.features = features;
+    this.createdWith = features;
     const editor: Editor = new Editor({
       element: this.mount().nativeElement,
       extensions: [
