@@ -74,6 +74,19 @@ describe('RichEditor', () => {
       );
     });
 
+    it.each([
+      ['an editable', false],
+      ['a read-only', true],
+    ])('never follows a link clicked in %s editor', async (_case, disabled) => {
+      const page = await RichEditorHarness.open({ content: '<p><a href="https://example.com">x</a></p>', disabled });
+      const link = page.query('.ProseMirror a')!;
+      const clicks = ['click', 'auxclick'].map(
+        (type) => new MouseEvent(type, { bubbles: true, cancelable: true, button: type === 'click' ? 0 : 1 }),
+      );
+      clicks.forEach((click) => link.dispatchEvent(click));
+      expect(clicks.map((click) => click.defaultPrevented)).toEqual([true, true]);
+    });
+
     it('is read-only, with every tool off, when created disabled', async () => {
       const page = await RichEditorHarness.open({ content: '<p>x</p>', disabled: true });
       expect(page.query('.ProseMirror')!.getAttribute('contenteditable')).toBe('false');

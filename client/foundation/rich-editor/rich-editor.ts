@@ -39,6 +39,11 @@ function htmlOf(editor: Editor): string {
   return editor.isEmpty ? '' : editor.getHTML();
 }
 
+function keepLinksClosed(_view: unknown, event: MouseEvent): boolean {
+  if (event.target instanceof Element && event.target.closest('a')) event.preventDefault();
+  return false;
+}
+
 const UPLOAD_NOTICES: Readonly<Record<Exclude<ImageUploadOutcome['kind'], 'stored'>, string>> = {
   refused: 'Images can be JPEG, PNG, GIF or WebP files of at most 10 MB.',
   failed: 'The image could not be uploaded. Please try again.',
@@ -225,7 +230,12 @@ export class RichEditor implements EditorHost {
       // Marks written in Markdown are taken from pasted text by the Markdown paste as a whole,
       // not one by one; only addresses in pasted text still become links on their own.
       enablePasteRules: ['link'],
-      editorProps: { attributes: { 'aria-label': 'Content', 'aria-multiline': 'true', role: 'textbox' } },
+      editorProps: {
+        attributes: { 'aria-label': 'Content', 'aria-multiline': 'true', role: 'textbox' },
+        // A link in the text is something being written, not a way out: followed, it would take
+        // the whole window (and the unsaved text) away, which a read-only editor would allow.
+        handleDOMEvents: { click: keepLinksClosed, auxclick: keepLinksClosed },
+      },
       onUpdate: () => {
         this.notice.set(null);
         this.contentChange.emit(htmlOf(editor));
