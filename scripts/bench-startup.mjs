@@ -38,7 +38,8 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const { xvfb, display } = await startDisplay();
 const programs = {
   host: [hostPath, []],
-  bare: [barePath, [clientDir]],
+  // The host opens on the sign-in page; a browser on / would show the public home page instead.
+  bare: [barePath, [clientDir, '/login']],
   floor: [barePath, [floorDir]],
 };
 const names = Object.keys(programs);

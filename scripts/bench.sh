@@ -2,12 +2,15 @@
 # Benchmarks: the host's start-up time and memory against a bare web-view window, the client's
 # initial bundle, per-request asset cost, the executable's size, the page-to-host command round
 # trip, and the local service's REST throughput. Figures, not pass/fail tests.
+# The long loops (500 launches of each window) take their short form with BENCH_SHORT=1.
+# The window benchmarks read page frame numbers, so they need root.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/env.sh"
 host="$root/build/host/cloverhub-desktop"
 
 node "$root/scripts/bench-startup.mjs" "$host" "$root/build/host/bare_webview" "$root/build/client/browser"
+node "$root/host/bench/launch-loop.ts" "$host" "$root/build/host/bare_webview" "$root/build/client/browser"
 node "$root/scripts/bench-bundle.mjs" "$root/build/client/browser"
 "$root/build/host/asset_lookup_bench"
 printf 'host executable: %s bytes (%s stripped)\n' "$(stat -c %s "$host")" \

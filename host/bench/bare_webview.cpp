@@ -40,8 +40,8 @@ void serve_file(WebKitURISchemeRequest* request, gpointer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bare_webview CLIENT_BUILD_DIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: bare_webview CLIENT_BUILD_DIR [START_PATH]\n");
         return 2;
     }
     g_root = argv[1];
@@ -60,7 +60,9 @@ int main(int argc, char** argv) {
     gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-    webkit_web_view_load_uri(view, "bare://localhost/");
+    // The host's first page is the sign-in page, where a browser's is the public home page; the
+    // start path lets the comparison show the same page.
+    webkit_web_view_load_uri(view, (std::string("bare://localhost") + (argc == 3 ? argv[2] : "/")).c_str());
     gtk_widget_show_all(window);
     gtk_main();
     return 0;
