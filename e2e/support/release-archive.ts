@@ -1,6 +1,6 @@
 import { execFile } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { lstatSync, readdirSync, readFileSync, readlinkSync } from 'node:fs';
+import { existsSync, lstatSync, readdirSync, readFileSync, readlinkSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
@@ -85,4 +85,32 @@ export function builtVersion(buildDir: string): string {
   const version = configured ?? project;
   if (!version) throw new Error(`no version in ${buildDir}/CMakeCache.txt`);
   return version;
+}
+
+/**
+ * Ends every process that runs the given executable (a program that the desktop or a restart
+ * started, and that no test holds a handle of), waits until they are gone and says how many.
+ */
+export async function endProcessesOf(executable: string): Promise<number> {
+  const pids = processesOf(executable);
+  for (const pid of pids) process.kill(pid, 'SIGTERM');
+  const deadline = Date.now() + 10_000;
+  while (pids.some((pid) => existsSync(`/proc/${pid}`)) && Date.now() < deadline) {
+    await new Promise((wake) => setTimeout(wake, 100));
+  }
+  return pids.length;
+}
+
+/** The processes that run the given executable. */
+export function processesOf(executable: string): number[] {
+  return readdirSync('/proc')
+    .filter((entry) => /^\d+$/.test(entry))
+    .filter((pid) => {
+      try {
+        return readlinkSync(`/proc/${pid}/exe`) === executable;
+      } catch {
+        return false;
+      }
+    })
+    .map(Number);
 }

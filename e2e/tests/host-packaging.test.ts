@@ -19,6 +19,7 @@ import { paths } from '../support/paths.ts';
 import { startProcess, stopAll } from '../support/processes.ts';
 import {
   builtVersion,
+  endProcessesOf,
   hostSource,
   makeArchive,
   runScript,
@@ -59,26 +60,6 @@ function outputMatch(stream: NodeJS.ReadableStream, pattern: RegExp, ms = 20_000
       }
     });
   });
-}
-
-/** Ends every process that runs the given executable, and waits until they are gone. */
-async function endProcessesOf(executable: string): Promise<number> {
-  const pids = readdirSync('/proc')
-    .filter((entry) => /^\d+$/.test(entry))
-    .filter((pid) => {
-      try {
-        return readlinkSync(`/proc/${pid}/exe`) === executable;
-      } catch {
-        return false;
-      }
-    })
-    .map(Number);
-  for (const pid of pids) process.kill(pid, 'SIGTERM');
-  const deadline = Date.now() + 10_000;
-  while (pids.some((pid) => readdirSync('/proc').includes(String(pid))) && Date.now() < deadline) {
-    await new Promise((wake) => setTimeout(wake, 100));
-  }
-  return pids.length;
 }
 
 describe('the release archive and the per-user install', () => {
@@ -162,6 +143,8 @@ describe('the release archive and the per-user install', () => {
           DBUS_SESSION_BUS_ADDRESS: process.env['DBUS_SESSION_BUS_ADDRESS'],
         }),
         CLOVERHUB_PAINT_PROBE: '1',
+        // Its update check stays on this machine (nothing listens there).
+        CLOVERHUB_UPDATE_ENDPOINT: 'https://127.0.0.1:9/app-releases/latest.json',
       }),
     });
     const program = join(data, `cloverhub/versions/${version}/cloverhub-desktop`);
