@@ -4,6 +4,7 @@
 #include "commerce/routes.hpp"
 #include "community/routes.hpp"
 #include "messaging/routes.hpp"
+#include "posts/routes.hpp"
 #include "uploads/routes.hpp"
 #include "video/routes.hpp"
 
@@ -27,6 +28,7 @@ constexpr std::array domains{
     domain{"commerce", commerce::register_routes},
     domain{"community", community::register_routes},
     domain{"messaging", messaging::register_routes},
+    domain{"posts", posts::register_routes},
     domain{"uploads", uploads::register_routes},
     // Last: it finishes interrupted videos, whose owners must have registered their listeners.
     domain{"video", video::register_routes},

@@ -9,6 +9,8 @@
 #include "community/routes.hpp"
 #include "messaging/chat_room_store.hpp"
 #include "messaging/room_access.hpp"
+#include "posts/post_feed.hpp"
+#include "posts/post_limits.hpp"
 #include "store/text_fields.hpp"
 
 #include <algorithm>
@@ -145,11 +147,15 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
     home["welcomePage"] = nullptr;
     home["hasSeenWelcomePage"] = false;
     home["affiliateEnabled"] = false;
-    for (const auto* list : {"posts", "courses", "fileFolders", "chatRooms", "events", "photoAlbums", "videoCategories",
+    for (const auto* list : {"courses", "fileFolders", "chatRooms", "events", "photoAlbums", "videoCategories",
                              "podcastCategories", "digitalProducts", "shopContentItems", "stockPickLists"}) {
         home[list] = nlohmann::json::array();
     }
     home["plans"] = billing_plans_json(context.db(), community.id, true);
+    home["posts"] = community_feed(context, community, {caller ? std::optional{caller->user_id} : std::nullopt, role},
+                                   1, posts::limits::feed_page_size)
+                        .posts;
+    home["postCount"] = live_post_count(context, community);
     for (const auto* count : {"courseCount", "fileFolderCount", "eventCount", "photoAlbumCount", "videoCategoryCount",
                               "podcastCategoryCount", "digitalProductCount", "stockPickListCount"}) {
         home[count] = 0;

@@ -43,7 +43,7 @@ struct schema_step {
 
 // Time stamps are milliseconds since 1970 in UTC. Never edit a step that has
 // shipped: add a new one at the end instead.
-constexpr std::array<schema_step, 6> steps{{
+constexpr std::array<schema_step, 7> steps{{
     {R"(
     CREATE TABLE users (
         id TEXT PRIMARY KEY,
@@ -359,6 +359,73 @@ constexpr std::array<schema_step, 6> steps{{
     CREATE INDEX payments_by_member ON payments(community_id, user_id, paid_at);
     )",
      assign_membership_ids},
+    // Community posts and status posts. A post's status is 0 draft, 1 published, 2 archived; a
+    // published one whose published_at lies ahead is scheduled. video_id names the post's current
+    // upload at the video host, so that a replaced or reset upload that finishes late changes
+    // nothing. Comments and reactions serve both kinds of post, named by kind and id.
+    {R"(
+    CREATE TABLE posts (
+        id TEXT PRIMARY KEY,
+        community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+        author_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        slug TEXT NOT NULL COLLATE NOCASE,
+        title TEXT NOT NULL,
+        excerpt TEXT NOT NULL DEFAULT '',
+        content TEXT NOT NULL DEFAULT '',
+        hero_image_url TEXT, hero_video_url TEXT,
+        is_free INTEGER NOT NULL,
+        price_cents INTEGER,
+        status INTEGER NOT NULL,
+        published_at INTEGER,
+        comments_enabled INTEGER NOT NULL DEFAULT 1,
+        video_id TEXT,
+        video_status INTEGER NOT NULL DEFAULT 0,
+        mux_playback_id TEXT,
+        view_count INTEGER NOT NULL DEFAULT 0,
+        created_at INTEGER NOT NULL,
+        updated_at INTEGER NOT NULL,
+        UNIQUE (community_id, slug)
+    );
+    CREATE INDEX posts_by_community ON posts(community_id, published_at);
+    CREATE TABLE post_plans (
+        post_id TEXT NOT NULL REFERENCES posts(id) ON DELETE CASCADE,
+        plan_id TEXT NOT NULL REFERENCES billing_plans(id) ON DELETE CASCADE,
+        PRIMARY KEY (post_id, plan_id)
+    );
+    CREATE TABLE status_posts (
+        id TEXT PRIMARY KEY,
+        author_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        content TEXT NOT NULL,
+        image_urls TEXT,
+        created_at INTEGER NOT NULL
+    );
+    CREATE INDEX status_posts_by_author ON status_posts(author_id, created_at);
+    CREATE TABLE content_comments (
+        id TEXT PRIMARY KEY,
+        subject_kind TEXT NOT NULL,
+        subject_id TEXT NOT NULL,
+        author_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        content TEXT NOT NULL,
+        created_at INTEGER NOT NULL
+    );
+    CREATE INDEX content_comments_by_subject ON content_comments(subject_kind, subject_id, created_at);
+    CREATE TABLE content_reactions (
+        subject_kind TEXT NOT NULL,
+        subject_id TEXT NOT NULL,
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        emoji TEXT NOT NULL,
+        created_at INTEGER NOT NULL,
+        PRIMARY KEY (subject_kind, subject_id, user_id)
+    );
+    CREATE TRIGGER post_engagement_goes_with_post AFTER DELETE ON posts BEGIN
+        DELETE FROM content_comments WHERE subject_kind = 'post' AND subject_id = OLD.id;
+        DELETE FROM content_reactions WHERE subject_kind = 'post' AND subject_id = OLD.id;
+    END;
+    CREATE TRIGGER status_engagement_goes_with_status_post AFTER DELETE ON status_posts BEGIN
+        DELETE FROM content_comments WHERE subject_kind = 'status' AND subject_id = OLD.id;
+        DELETE FROM content_reactions WHERE subject_kind = 'status' AND subject_id = OLD.id;
+    END;
+    )"},
 }};
 
 #undef CLOVERHUB_SOCIAL_COLUMNS

@@ -1,0 +1,180 @@
+#include "posts/post_input.hpp"
+
+#include "commerce/billing_plan_store.hpp"
+#include "common/api_error.hpp"
+#include "common/json_input.hpp"
+#include "common/text_checks.hpp"
+#include "messaging/attachment_addresses.hpp"
+#include "messaging/message_views.hpp"
+#include "posts/post_limits.hpp"
+
+#include <cmath>
+
+namespace cloverhub::api {
+
+namespace {
+
+namespace limits = posts::limits;
+
+void check_length(const std::string& text, std::size_t max_characters, std::string_view what)
+{
+    if (character_count(text) > max_characters) {
+        throw api_error{400, "The " + std::string{what} + " is too long: at most " + std::to_string(max_characters) +
+                                 " characters."};
+    }
+}
+
+void read_texts(const json_input& body, store::post_fields& fields, bool creating)
+{
+    if (creating || body.has("title")) {
+        auto title = body.text("title");
+        if (!title || !*title) {
+            throw api_error{400, "Title is required"};
+        }
+        fields.title = std::move(**title);
+        check_length(fields.title, limits::max_title_characters, "title");
+    }
+    if (auto excerpt = body.text("excerpt")) {
+        fields.excerpt = excerpt->value_or("");
+        check_length(fields.excerpt, limits::max_excerpt_characters, "excerpt");
+    }
+    if (body.has("content")) {
+        fields.content = body.optional_string("content").value_or("");
+        if (fields.content.size() > limits::max_content_bytes) {
+            throw api_error{413, "The post's content is too large: at most " +
+                                     std::to_string(limits::max_content_bytes / 1024) + " KiB."};
+        }
+    }
+}
+
+// A cover image must be one of this service's images that the writer uploaded, like a message
+// attachment: every reader's client loads it. One that is kept unchanged is not asked again,
+// so another administrator can still edit the post.
+void read_cover(service_context& context, const json_input& body, store::post_fields& fields,
+                std::string_view writer_id, const std::optional<store::post_record>& current)
+{
+    if (auto image = body.text("heroImageUrl")) {
+        const bool unchanged = current && *image == current->fields.hero_image_url;
+        if (*image && !unchanged) {
+            check_attachment_address(context, **image, writer_id, attachment_kind::image, "heroImageUrl");
+        }
+        fields.hero_image_url = std::move(*image);
+    }
+    if (auto video = body.text("heroVideoUrl")) {
+        if (*video) {
+            const auto& url = **video;
+            const bool web = url.starts_with("https://") || url.starts_with("http://");
+            if (!web || url.size() > limits::max_address_bytes || has_control_characters(url)) {
+                throw api_error{400, "The field 'heroVideoUrl' must be an http or https address."};
+            }
+        }
+        fields.hero_video_url = std::move(*video);
+    }
+}
+
+void read_access(service_context& context, const json_input& body, store::post_fields& fields,
+                 std::string_view community_id, bool creating)
+{
+    if (creating || body.has("isFree")) {
+        const auto is_free = body.optional_bool("isFree");
+        if (!is_free) {
+            throw api_error{400, "Please select an access level"};
+        }
+        fields.is_free = *is_free;
+    }
+    const auto& object = body.object();
+    if (const auto plans = object.find("planIds"); plans != object.end() && !plans->is_null()) {
+        if (!plans->is_array() || plans->size() > limits::max_plan_ids) {
+            throw api_error{400, "The field 'planIds' must be a list of plan ids."};
+        }
+        fields.plan_ids.clear();
+        for (const auto& plan : *plans) {
+            if (!plan.is_string() || plan.get_ref<const std::string&>().empty()) {
+                throw api_error{400, "The field 'planIds' must be a list of plan ids."};
+            }
+            const auto& id = plan.get_ref<const std::string&>();
+            const auto known = store::billing_plan_store{context.db()}.find(id);
+            if (!known || known->community_id != community_id) {
+                throw api_error{400, "Unknown plan: " + id};
+            }
+            fields.plan_ids.push_back(id);
+        }
+    }
+    // Choosing free clears the plans, as the access chooser does.
+    if (fields.is_free) fields.plan_ids.clear();
+    if (!fields.is_free && fields.plan_ids.empty()) {
+        throw api_error{400, "Please select at least one plan"};
+    }
+    if (const auto price = object.find("oneTimePurchasePrice"); price != object.end()) {
+        if (price->is_null()) {
+            fields.price_cents.reset();
+        } else if (!price->is_number()) {
+            throw api_error{400, "The field 'oneTimePurchasePrice' must be a number or null."};
+        } else {
+            // Compared as dollars first, so that no huge number is ever rounded into cents.
+            const auto dollars = price->get<double>();
+            if (!(dollars * 100.0 >= static_cast<double>(limits::min_price_cents))) {
+                throw api_error{400, "One-time purchase price must be at least $0.50"};
+            }
+            if (!(dollars * 100.0 <= static_cast<double>(limits::max_price_cents))) {
+                throw api_error{400, "One-time purchase price must be at most $" +
+                                         std::to_string(limits::max_price_cents / 100) + "."};
+            }
+            fields.price_cents = std::llround(dollars * 100.0);
+        }
+    }
+}
+
+void read_publication(service_context& context, const json_input& body, store::post_fields& fields,
+                      const std::optional<store::post_record>& current)
+{
+    const auto& object = body.object();
+    if (const auto status = object.find("status"); status != object.end() && !status->is_null()) {
+        if (!status->is_number_integer() || status->get<std::int64_t>() < 0 || status->get<std::int64_t>() > 2) {
+            throw api_error{400, "The field 'status' must be 0 (draft), 1 (published) or 2 (archived)."};
+        }
+        fields.status = static_cast<store::post_status>(status->get<std::int64_t>());
+    }
+    std::optional<std::int64_t> scheduled;
+    if (const auto text = body.optional_string("scheduledPublishAt")) {
+        scheduled = parse_iso_time(*text);
+        if (!scheduled) {
+            throw api_error{400, "The field 'scheduledPublishAt' must be an ISO 8601 time."};
+        }
+    }
+    fields.comments_enabled = body.optional_bool("commentsEnabled").value_or(fields.comments_enabled);
+    // Nothing is e-mailed, but a wrong type is still a wrong request.
+    (void)body.optional_bool("sendEmailNotification");
+
+    const auto now = context.now_ms();
+    switch (fields.status) {
+        case store::post_status::draft: fields.published_at.reset(); break;
+        case store::post_status::published: {
+            const bool already_out = current && current->is_live(now);
+            if (scheduled) {
+                fields.published_at = scheduled;
+            } else if (!already_out) {
+                fields.published_at = now;
+            }
+            break;
+        }
+        case store::post_status::archived: break;
+    }
+}
+
+}  // namespace
+
+store::post_fields read_post_input(service_context& context, const api_request& request, std::string_view community_id,
+                                   std::string_view writer_id, const std::optional<store::post_record>& current)
+{
+    const json_input body{request};
+    const bool creating = !current;
+    auto fields = current ? current->fields : store::post_fields{};
+    read_texts(body, fields, creating);
+    read_cover(context, body, fields, writer_id, current);
+    read_access(context, body, fields, community_id, creating);
+    read_publication(context, body, fields, current);
+    return fields;
+}
+
+}  // namespace cloverhub::api
