@@ -21,7 +21,7 @@ archive="$("$root/host/packaging/make-archive.sh" --executable "$host_build/clov
   --version "$version" --out "$dist")"
 
 # CPack's staging folder stays in the build; only the package goes to dist/.
-cpack_log="$(cd "$host_build" && cpack --config CPackConfig.cmake -B "$host_build/cpack")" ||
+cpack_log="$(cd "$host_build" && cpack --config CPackConfig.cmake -B "$host_build/cpack" 2>&1)" ||
   { echo "$cpack_log" >&2; exit 1; }
 deb="$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' <<<"$cpack_log")"
 [ -f "$deb" ] || { echo "$cpack_log" >&2; echo "release: CPack made no package" >&2; exit 1; }
