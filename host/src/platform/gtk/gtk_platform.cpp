@@ -103,6 +103,12 @@ std::expected<void, std::string> GtkPlatform::build(const HostContext& context) 
             on_notification_clicked(tag, activation_token);
         });
     web_context_.reset(webkit_web_context_new());
+    // Start-up memory is the same under all three models (243 MiB distinct, within a run's noise),
+    // so the choice is about long sessions. The browser model keeps up to 32-64 MB of decoded
+    // images and a back-forward page cache that a single-page client never uses; the viewer
+    // model drops the disk cache, so every avatar and upload would be fetched again after each
+    // start. The document-browser model caps the memory caches lower and keeps the disk cache.
+    webkit_web_context_set_cache_model(web_context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
     register_asset_scheme(web_context_.get(), context.assets);
     return {};
 }
