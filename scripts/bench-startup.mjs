@@ -7,10 +7,12 @@
 import { mkdtempSync, realpathSync, rmSync, writeFileSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchIsolated, startDisplay } from '../host/bench/isolated-launch.ts';
+import { launchIsolated, snapshot, startDisplay } from '../host/bench/isolated-launch.ts';
 import { descendants, otherWebKitProcesses, treeMemory } from '../host/bench/tree-memory.ts';
 
-const [hostPath, barePath, clientDir] = process.argv.slice(2).map((path) => realpathSync(path));
+const build = snapshot(process.argv.slice(2, 4).map((path) => realpathSync(path)), realpathSync(process.argv[4]));
+const [hostPath, barePath] = build.programs;
+const clientDir = build.clientDir;
 const RUNS = Number(process.env.BENCH_RUNS ?? 7);
 /** Time after the first paint for the page's start-up work (and WebKit's) to finish. */
 const SETTLE_MS = 2000;
@@ -54,6 +56,7 @@ try {
   }
 } finally {
   xvfb.kill();
+  build.remove();
   rmSync(floorDir, { recursive: true, force: true });
 }
 

@@ -5,9 +5,9 @@
 // anything outside). The program prints "first-paint" when its first page is on screen.
 import { spawn } from 'node:child_process';
 import type { ChildProcess } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { copyFileSync, cpSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import { descendants, findProgram } from './tree-memory.ts';
 
 export interface Launch {
@@ -115,4 +115,20 @@ export function startDisplay(): Promise<{ xvfb: ChildProcess; display: string }>
     });
     xvfb.once('exit', (code) => reject(new Error(`Xvfb exited (${code})`)));
   });
+}
+
+/**
+ * Copies of the programs and the client build for one benchmark run, so that a rebuild in the
+ * working tree while the run goes on (a relinked host, a client build that is half written)
+ * cannot fail or change its launches. remove() deletes them.
+ */
+export function snapshot(programs: string[], clientDir: string): { programs: string[]; clientDir: string; remove(): void } {
+  const root = mkdtempSync(join(tmpdir(), 'cloverhub-bench-build-'));
+  const copies = programs.map((program) => {
+    const copy = join(root, basename(program));
+    copyFileSync(program, copy);
+    return copy;
+  });
+  cpSync(clientDir, join(root, 'client'), { recursive: true });
+  return { programs: copies, clientDir: join(root, 'client'), remove: () => rmSync(root, { recursive: true, force: true }) };
 }

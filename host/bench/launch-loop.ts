@@ -7,11 +7,14 @@
 // LAUNCH_LOOP_RUNS sets the launches of each program (default 500, or 20 with BENCH_SHORT=1).
 import { readlinkSync, realpathSync } from 'node:fs';
 import { loadavg } from 'node:os';
-import { launchIsolated, startDisplay } from './isolated-launch.ts';
+import { launchIsolated, snapshot, startDisplay } from './isolated-launch.ts';
 import { descendants } from './tree-memory.ts';
 
-const [hostPath, barePath, clientDir] = process.argv.slice(2).map((path) => realpathSync(path));
-if (!hostPath || !barePath || !clientDir) throw new Error('usage: launch-loop.ts HOST BARE CLIENT_BUILD_DIR');
+const [hostArg, bareArg, clientArg] = process.argv.slice(2).map((path) => realpathSync(path));
+if (!hostArg || !bareArg || !clientArg) throw new Error('usage: launch-loop.ts HOST BARE CLIENT_BUILD_DIR');
+const build = snapshot([hostArg, bareArg], clientArg);
+const [hostPath, barePath] = build.programs as [string, string];
+const clientDir = build.clientDir;
 const RUNS = Number(process.env.LAUNCH_LOOP_RUNS ?? (process.env.BENCH_SHORT ? 20 : 500));
 const PAINT_DEADLINE_MS = 10_000;
 
@@ -39,11 +42,23 @@ const hangs: Record<Name, number> = { host: 0, bare: 0 };
 const failures: Record<Name, number> = { host: 0, bare: 0 };
 const started = Date.now();
 const { xvfb, display } = await startDisplay();
+// Interrupting a long loop must not leave its launch, its display or its copies behind.
+let current: ReturnType<typeof launchIsolated> | undefined;
+for (const signal of ['SIGINT', 'SIGTERM'] as const) {
+  process.once(signal, () => {
+    void (current?.stop() ?? Promise.resolve()).finally(() => {
+      xvfb.kill();
+      build.remove();
+      process.exit(130);
+    });
+  });
+}
 try {
   for (let run = 0; run < RUNS; run++) {
     const order: Name[] = run % 2 ? ['bare', 'host'] : ['host', 'bare'];
     for (const name of order) {
       const launch = launchIsolated(...programs[name], display, PAINT_DEADLINE_MS);
+      current = launch;
       try {
         await launch.painted;
       } catch (error) {
@@ -62,6 +77,7 @@ try {
   }
 } finally {
   xvfb.kill();
+  build.remove();
 }
 const minutes = ((Date.now() - started) / 60_000).toFixed(1);
 console.log(
