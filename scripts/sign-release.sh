@@ -13,7 +13,7 @@ fail() {
   echo "sign-release.sh: $*" >&2
   exit 1
 }
-[ $# -ge 3 ] && [ $# -le 4 ] || { echo "usage: ${0##*/} ARCHIVE SECRET-KEY BASE-URL [NOTES]" >&2; exit 2; }
+[[ $# -ge 3 && $# -le 4 ]] || { echo "usage: ${0##*/} ARCHIVE SECRET-KEY BASE-URL [NOTES]" >&2; exit 2; }
 archive="$1" secret_key="$2" base_url="${3%/}"
 name="${archive##*/}"
 [[ "$name" =~ ^cloverhub-([0-9]+\.[0-9]+\.[0-9]+([-+][0-9A-Za-z.+-]*)?)-(linux-[a-z0-9_]+)\.tar\.gz$ ]] ||

@@ -124,7 +124,8 @@ make_dir "$config_home"
 # Noted before the optional tools run, so that their failure cannot lose the record.
 touch "$created_record"
 if ((${#created[@]})); then
-  printf '%s\n' "${created[@]}" | grep -v -x -F -f "$created_record" >>"$created_record" || true
+  new_folders="$(printf '%s\n' "${created[@]}" | grep -v -x -F -f "$created_record" || true)"
+  [ -z "$new_folders" ] || printf '%s\n' "$new_folders" >>"$created_record"
 fi
 finished=1
 

@@ -1,6 +1,6 @@
 # Where a per-user install of Cloverhub puts its files; read by install.sh and uninstall.sh
 # so that the two always agree on what belongs to the install.
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034
 
 # The XDG base-directory rules: an unset, empty or relative value means the default.
 xdg_dir() {  # value, default

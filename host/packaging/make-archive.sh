@@ -25,8 +25,8 @@ while (($#)); do
   esac
   shift 2
 done
-[ -n "$executable" ] && [ -n "$version" ] && [ -n "$out" ] || usage
-[ -x "$executable" ] && [ -f "$executable" ] || { echo "${0##*/}: $executable is not an executable file" >&2; exit 1; }
+[[ -n "$executable" && -n "$version" && -n "$out" ]] || usage
+[[ -x "$executable" && -f "$executable" ]] || { echo "${0##*/}: $executable is not an executable file" >&2; exit 1; }
 [[ "$version" =~ ^[0-9]+\.[0-9]+\.[0-9]+([-+][0-9A-Za-z.+-]*)?$ ]] ||
   { echo "${0##*/}: '$version' is not a version like 1.2.3" >&2; exit 1; }
 for extra in "${extras[@]}"; do [ -f "$extra" ] || { echo "${0##*/}: $extra is not a file" >&2; exit 1; }; done
