@@ -1,8 +1,11 @@
 // Size of what the first page loads: the main script, every chunk it imports statically
 // (transitively) and the style sheet, raw and Brotli-compressed at the quality the host uses.
-// Then the signed-in shell's own chunk, which loads only after sign-in.
+// Then the signed-in shell's own chunk, which loads only after sign-in, and the rich-text
+// editor's code, which must stay out of the first page.
 import { readFileSync, readdirSync } from 'node:fs';
-import { join } from 'node:path';
+import { createRequire } from 'node:module';
+import { dirname, join, relative, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants } from 'node:zlib';
 
 const dir = process.argv[2];
@@ -50,3 +53,67 @@ const when = initial.has(shellChunks[0]) ? 'loaded with the first page' : 'lazy'
 console.log(
   `shell chunk (${when}, ${shellChunks[0]}): ${kB(shell.raw)} kB raw, ${kB(shell.compressed)} kB Brotli; initial bundle ${kB(first.raw)} kB raw (target under 400 kB raw)`,
 );
+
+// The rich-text editor. No route loads it yet, so the app build has no chunk for it: it is bundled
+// here on its own, the way its lazy chunk would be, with what the app has loaded by then (Angular,
+// rxjs, tslib and the app's own modules outside the editor) left out. Its templates and styles
+// go in as text; the app's compiled templates are somewhat larger, so this is a floor.
+const root = fileURLToPath(new URL('..', import.meta.url));
+const editorDir = join(root, 'client', 'foundation', 'rich-editor');
+const { build } = createRequire(join(root, 'client', 'package.json'))('esbuild');
+const inlineResources = {
+  name: 'inline-resources',
+  setup(builder) {
+    builder.onLoad({ filter: /\.ts$/ }, (args) => {
+      const read = (file) => JSON.stringify(readFileSync(join(dirname(args.path), file), 'utf8'));
+      const contents = readFileSync(args.path, 'utf8')
+        .replace(/templateUrl:\s*'([^']+)'/g, (_, file) => `template: ${read(file)}`)
+        .replace(/styleUrl:\s*'([^']+)'/g, (_, file) => `styles: [${read(file)}]`)
+        .replace(/styleUrls:\s*\[([^\]]*)\]/g, (_, list) => `styles: [${[...list.matchAll(/'([^']+)'/g)].map((m) => read(m[1])).join(', ')}]`);
+      return { contents, loader: 'ts' };
+    });
+  },
+};
+const leaveOut = {
+  name: 'loaded-by-the-app',
+  setup(builder) {
+    builder.onResolve({ filter: /^(@angular\/|rxjs|tslib)/ }, (args) => ({ path: args.path, external: true }));
+    builder.onResolve({ filter: /^\./ }, (args) => {
+      const target = resolve(args.resolveDir, args.path);
+      return relative(editorDir, target).startsWith('..') ? { path: args.path, external: true } : undefined;
+    });
+  },
+};
+const editor = await build({
+  entryPoints: [join(editorDir, 'rich-editor.ts')],
+  bundle: true,
+  minify: true,
+  format: 'esm',
+  target: 'es2022',
+  write: false,
+  logLevel: 'silent',
+  plugins: [leaveOut, inlineResources],
+});
+const editorCode = editor.outputFiles[0].contents;
+const editorText = new TextDecoder().decode(editorCode);
+const editorBrotli = brotliCompressSync(editorCode, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+console.log(
+  `rich-text editor (no route loads it yet; its own esbuild bundle, not an app chunk): ${kB(editorCode.length)} kB raw minified, ${kB(editorBrotli)} kB Brotli`,
+);
+
+// Strings that only the editing engine holds, and that minifying leaves alone.
+const ENGINE_MARKERS = ['ProseMirror-hideselection', 'Invalid content for node'];
+const missing = ENGINE_MARKERS.filter((marker) => !editorText.includes(marker));
+if (missing.length) {
+  console.error(`editor engine check: the editor bundle lacks the marker(s) ${missing.join(', ')}; the check would prove nothing`);
+  process.exit(1);
+}
+const leaked = [...initial].filter((file) => {
+  const text = readFileSync(join(dir, file), 'utf8');
+  return ENGINE_MARKERS.some((marker) => text.includes(marker));
+});
+if (leaked.length) {
+  console.error(`EDITOR ENGINE IN THE INITIAL BUNDLE: ${leaked.join(', ')} hold(s) its code; the first page now loads the editor`);
+  process.exit(1);
+}
+console.log(`  the initial bundle holds none of the editing engine (checked ${initial.size} files for ${ENGINE_MARKERS.map((m) => `"${m}"`).join(', ')})`);

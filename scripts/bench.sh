@@ -26,5 +26,6 @@ node "$root/service/bench/chat-latency.ts" "$root/build/service/cloverhub-servic
 node "$root/service/bench/inbox-broadcast.ts" "$root/build/service/cloverhub-service" 1000
 (cd "$root/e2e" && node support/chat-latency-benchmark.ts 1000)
 (cd "$root/e2e" && node bench/busy-room.ts 10000)
+(cd "$root/e2e" && node bench/post-open.ts 500)
 (cd "$root/e2e" && node bench/safe-html.ts 300)
 (cd "$root/e2e" && dbus-run-session -- node bench/update-restart.ts 3) 2> >(grep -v '^dbus-daemon\[' >&2)
