@@ -29,7 +29,9 @@ async function measure([program, args], display) {
     const pid = launch.programPid();
     if (pid === undefined) throw new Error(`${program} is not running after its first paint`);
     const tree = descendants(pid);
-    return { ms, ...treeMemory(tree), others: otherWebKitProcesses(descendants(launch.child.pid)) };
+    const memory = treeMemory(tree);
+    if (memory.distinctKiB === null) throw new Error('page frame numbers are hidden: run the benchmark as root');
+    return { ms, ...memory, others: otherWebKitProcesses(descendants(launch.child.pid)) };
   } finally {
     await launch.stop();
   }

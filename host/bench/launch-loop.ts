@@ -18,11 +18,11 @@ const clientDir = build.clientDir;
 const RUNS = Number(process.env.LAUNCH_LOOP_RUNS ?? (process.env.BENCH_SHORT ? 20 : 500));
 const PAINT_DEADLINE_MS = 10_000;
 
-const programs = {
+type Name = 'host' | 'bare';
+const programs: Record<Name, [string, string[]]> = {
   host: [hostPath, []],
   bare: [barePath, [clientDir, '/login']],
-} satisfies Record<string, [string, string[]]>;
-type Name = keyof typeof programs;
+};
 
 function processNames(root: number | undefined): string {
   if (root === undefined) return 'none';
@@ -82,5 +82,5 @@ try {
 const minutes = ((Date.now() - started) / 60_000).toFixed(1);
 console.log(
   `launches not painted within ${PAINT_DEADLINE_MS / 1000} s, of ${RUNS} each: host ${hangs.host}, bare window ${hangs.bare}` +
-    `; ended before painting: host ${failures.host}, bare window ${failures.bare} (${minutes} min, load ${loadavg()[0].toFixed(1)})`,
+    `; ended before painting: host ${failures.host}, bare window ${failures.bare} (${minutes} min, load ${loadavg()[0]!.toFixed(1)})`,
 );

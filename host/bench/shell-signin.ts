@@ -5,7 +5,7 @@
 // rooms are on screen. Memory is read for the host and every process under it (the WebKit web
 // and network processes) on the settled sign-in page and again with the settled shell open.
 // Run under a private session bus: dbus-run-session -- node host/bench/shell-signin.ts
-import { closeSync, openSync, readFileSync, readSync, readdirSync, readlinkSync, realpathSync } from 'node:fs';
+import { realpathSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { once } from 'node:events';
 import type { WebDriver } from 'selenium-webdriver';
@@ -16,6 +16,7 @@ import { paths } from '../../e2e/support/paths.ts';
 import { stopAll } from '../../e2e/support/processes.ts';
 import { startService } from '../../e2e/support/service.ts';
 import type { LocalService } from '../../e2e/support/service.ts';
+import { descendants, executable, treeMemory } from './tree-memory.ts';
 
 const RUNS = Number(process.env['BENCH_RUNS'] ?? 7);
 // The client embedded in the host was built to call the local service on this port.
@@ -101,35 +102,6 @@ async function expectedShell(serviceUrl: string): Promise<Expected> {
   return { communityId: first.id, communities: mine.communities.length, rooms };
 }
 
-function childrenByParent(): Map<number, number[]> {
-  const children = new Map<number, number[]>();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      children.set(ppid, [...(children.get(ppid) ?? []), Number(entry)]);
-    } catch {
-      // The process ended while we looked.
-    }
-  }
-  return children;
-}
-
-function descendants(pid: number, children = childrenByParent()): number[] {
-  const all = [pid];
-  for (let i = 0; i < all.length; i++) all.push(...(children.get(all[i]!) ?? []));
-  return all;
-}
-
-function executable(pid: number): string {
-  try {
-    return readlinkSync(`/proc/${pid}/exe`);
-  } catch {
-    return '';
-  }
-}
-
 /** The host the web driver launched for this run; it runs somewhere under this process. */
 function hostPid(): number {
   const program = realpathSync(paths.host);
@@ -138,71 +110,12 @@ function hostPid(): number {
   return pids[0]!;
 }
 
-function pssKiB(pids: number[]): number {
-  let total = 0;
-  for (const pid of pids) {
-    try {
-      const match = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m);
-      total += match ? Number(match[1]) : 0;
-    } catch {
-      // Gone already.
-    }
-  }
-  return total;
-}
-
-/** Address ranges of a process that have anything resident; the rest need no page lookups. */
-function residentRanges(pid: number): [number, number][] {
-  const ranges: [number, number][] = [];
-  let range: [number, number] | null = null;
-  for (const line of readFileSync(`/proc/${pid}/smaps`, 'utf8').split('\n')) {
-    const head = /^([0-9a-f]+)-([0-9a-f]+) /.exec(line);
-    if (head) range = [parseInt(head[1]!, 16), parseInt(head[2]!, 16)];
-    else if (range && /^Rss:\s+[1-9]/.test(line)) ranges.push(range);
-  }
-  return ranges;
-}
-
-/**
- * Adds the page frame numbers of a process's resident pages to frames. A page shared by several
- * processes of the tree (libraries, shared memory between the web and UI processes) is one frame.
- * Without root the kernel shows every frame number as zero, and none is added.
- */
-function addFrames(pid: number, frames: Set<number>): void {
-  const fd = openSync(`/proc/${pid}/pagemap`, 'r');
-  try {
-    const chunk = Buffer.alloc(8 * 65536);
-    for (const [start, end] of residentRanges(pid)) {
-      for (let page = start / PAGE_SIZE; page < end / PAGE_SIZE;) {
-        const count = Math.min(65536, end / PAGE_SIZE - page);
-        const read = readSync(fd, chunk, 0, count * 8, page * 8);
-        if (read <= 0) break;
-        for (let offset = 0; offset < read; offset += 8) {
-          const high = chunk.readUInt32LE(offset + 4);
-          // Bit 63 marks a present page; bits 0-54 are its frame number.
-          if (!(high & 0x8000_0000)) continue;
-          const frame = (high & 0x7f_ffff) * 2 ** 32 + chunk.readUInt32LE(offset);
-          if (frame !== 0) frames.add(frame);
-        }
-        page += read / 8;
-      }
-    }
-  } finally {
-    closeSync(fd);
-  }
-}
-
 function memoryOfTree(root: number): Memory {
-  const pids = descendants(root);
-  const frames = new Set<number>();
-  for (const pid of pids) {
-    try {
-      addFrames(pid, frames);
-    } catch {
-      // Gone already.
-    }
-  }
-  return { pssKiB: pssKiB(pids), distinctPages: frames.size > 0 ? frames.size : null };
+  const memory = treeMemory(descendants(root));
+  return {
+    pssKiB: memory.pssKiB,
+    distinctPages: memory.distinctKiB === null ? null : (memory.distinctKiB * 1024) / PAGE_SIZE,
+  };
 }
 
 /**
@@ -275,9 +188,8 @@ async function oneRun(display: string, expected: Expected): Promise<Run> {
 
 /** Ends the host and the web driver that launched it, so that the next run starts from nothing. */
 async function endSession(driver: WebDriver): Promise<void> {
-  const children = childrenByParent();
-  const drivers = (children.get(process.pid) ?? []).filter((pid) => executable(pid).endsWith('/WebKitWebDriver'));
-  const tree = drivers.flatMap((pid) => descendants(pid, children));
+  const drivers = descendants(process.pid).filter((pid) => executable(pid).endsWith('/WebKitWebDriver'));
+  const tree = drivers.flatMap((pid) => descendants(pid));
   await driver.quit().catch(() => undefined);
   for (const pid of tree.reverse()) {
     try {

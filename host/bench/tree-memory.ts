@@ -13,10 +13,10 @@ const PFN_MASK = (1n << 55n) - 1n;
 const CHUNK_ENTRIES = 16_384;
 
 export interface TreeMemory {
-  /** Page frames mapped by any process of the tree, each counted once. */
-  distinctKiB: number;
+  /** Page frames mapped by any process of the tree, each counted once; null without root. */
+  distinctKiB: number | null;
   /** Of those, frames that some process outside the tree maps too (shared libraries, mostly). */
-  sharedOutsideKiB: number;
+  sharedOutsideKiB: number | null;
   pssKiB: number;
   rssKiB: number;
   processes: number;
@@ -51,7 +51,7 @@ export function descendants(pid: number): number[] {
   return all;
 }
 
-function executable(pid: number): string {
+export function executable(pid: number): string {
   try {
     return readlinkSync(`/proc/${pid}/exe`);
   } catch {
@@ -92,8 +92,11 @@ function rollup(pid: number): { pss: number; rss: number } {
   return { pss: field('Pss'), rss: field('Rss') };
 }
 
-/** Adds the page frames pid maps to frames (frame number → mappings within the tree). */
-function collectFrames(pid: number, frames: Map<bigint, number>): void {
+/**
+ * Adds the page frames pid maps to frames (frame number → mappings within the tree). Without
+ * root the kernel shows every frame number as zero; then it returns false and adds nothing.
+ */
+function collectFrames(pid: number, frames: Map<bigint, number>): boolean {
   const fd = openSync(`/proc/${pid}/pagemap`, 'r');
   const buffer = Buffer.alloc(CHUNK_ENTRIES * ENTRY_BYTES);
   try {
@@ -105,7 +108,7 @@ function collectFrames(pid: number, frames: Map<bigint, number>): void {
           const entry = buffer.readBigUInt64LE(offset);
           if (!(entry & PRESENT)) continue;
           const frame = entry & PFN_MASK;
-          if (frame === 0n) throw new Error('page frame numbers read as 0: run the benchmark as root');
+          if (frame === 0n) return false;
           frames.set(frame, (frames.get(frame) ?? 0) + 1);
         }
       }
@@ -113,6 +116,7 @@ function collectFrames(pid: number, frames: Map<bigint, number>): void {
   } finally {
     closeSync(fd);
   }
+  return true;
 }
 
 /** Frames that /proc/kpagecount says are mapped more often than the tree maps them. */
@@ -137,10 +141,11 @@ export function treeMemory(pids: number[]): TreeMemory {
   let pssKiB = 0;
   let rssKiB = 0;
   let processes = 0;
+  let readable = true;
   for (const pid of pids) {
     try {
       const { pss, rss } = rollup(pid);
-      collectFrames(pid, frames);
+      readable = collectFrames(pid, frames) && readable;
       pssKiB += pss;
       rssKiB += rss;
       processes++;
@@ -151,8 +156,8 @@ export function treeMemory(pids: number[]): TreeMemory {
     }
   }
   return {
-    distinctKiB: frames.size * PAGE_KIB,
-    sharedOutsideKiB: sharedOutside(frames) * PAGE_KIB,
+    distinctKiB: readable ? frames.size * PAGE_KIB : null,
+    sharedOutsideKiB: readable ? sharedOutside(frames) * PAGE_KIB : null,
     pssKiB,
     rssKiB,
     processes,
