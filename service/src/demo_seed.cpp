@@ -5,6 +5,7 @@
 #include "demo_conversations.hpp"
 #include "demo_members.hpp"
 #include "demo_plans.hpp"
+#include "demo_posts.hpp"
 
 #include "service_context.hpp"
 
@@ -90,6 +91,7 @@ void seed_demo_world(service_context& context)
     seed_demo_conversations(context);
     // One hash serves all of them: hashing is slow on purpose, and they share the password.
     seed_demo_members(context, password_hash(context));
+    seed_demo_posts(context);
     work.commit();
 }
 

@@ -214,7 +214,10 @@ post_page post_store::list(std::string_view community_id, const post_filter& fil
     std::vector<sql_value> values{std::string{community_id}};
     if (!filter.search.empty()) {
         where += " AND title LIKE ? ESCAPE '\\'";
-        values.emplace_back("%" + escape_like(filter.search) + "%");
+        std::string pattern{"%"};
+        pattern += escape_like(filter.search);
+        pattern += '%';
+        values.emplace_back(std::move(pattern));
     }
     if (filter.status) {
         where += " AND status = ?";
