@@ -182,11 +182,11 @@ TEST_F(auth_api, resend_and_change_password_need_a_signed_in_user)
                      json{{"currentPassword", current}, {"newPassword", next}, {"confirmPassword", confirm}},
                      session["token"]});
     };
-    EXPECT_EQ(change("wrong password", "newpass", "newpass").status, 400u);
-    EXPECT_EQ(change("old password", "newpass", "different").body["message"], "New passwords do not match.");
+    EXPECT_EQ(change("wrong password", "new pass", "new pass").status, 400u);
+    EXPECT_EQ(change("old password", "new pass", "different").body["message"], "New passwords do not match.");
     EXPECT_EQ(change("old password", "five5", "five5").status, 400u);
-    EXPECT_EQ(change("old password", "newpass", "newpass").status, 200u);
-    EXPECT_EQ(call({post, "/api/auth/login", json{{"email", "change@example.com"}, {"password", "newpass"}}}).status,
+    EXPECT_EQ(change("old password", "new pass", "new pass").status, 200u);
+    EXPECT_EQ(call({post, "/api/auth/login", json{{"email", "change@example.com"}, {"password", "new pass"}}}).status,
               200u);
 }
 

@@ -65,7 +65,7 @@ TEST_F(password_work, other_requests_are_answered_while_a_password_is_hashed)
          400},
         {"change_password",
          {post, "/api/auth/change-password",
-          json{{"currentPassword", "held password"}, {"newPassword", "changed"}, {"confirmPassword", "changed"}},
+          json{{"currentPassword", "held password"}, {"newPassword", "changed pw"}, {"confirmPassword", "changed pw"}},
           account["token"]},
          200},
         {"delete_account",
@@ -89,7 +89,7 @@ TEST_F(password_work, other_requests_are_answered_while_a_password_is_hashed)
         EXPECT_TRUE(answered_while_held) << "/health waited for the password hash";
         EXPECT_EQ(status, slow.status);
     }
-    EXPECT_EQ(call({post, "/api/auth/login", json{{"email", "held@example.com"}, {"password", "changed"}}}).status,
+    EXPECT_EQ(call({post, "/api/auth/login", json{{"email", "held@example.com"}, {"password", "changed pw"}}}).status,
               200u);
     EXPECT_EQ(call({post, "/api/auth/login", json{{"email", "leaving@example.com"}, {"password", "leaving password"}}})
                   .status,

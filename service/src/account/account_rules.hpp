@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <string_view>
@@ -7,10 +8,8 @@
 // Limits and lifetimes of the account endpoints.
 namespace cloverhub::api::account_rules {
 
-/// Shortest password accepted at registration and reset.
+/// Shortest password accepted anywhere a password is chosen: registration, reset and change.
 inline constexpr std::size_t new_password_min_length = 8;
-/// Shortest password accepted when a signed-in user changes it.
-inline constexpr std::size_t changed_password_min_length = 6;
 /// Longest e-mail address accepted.
 inline constexpr std::size_t email_max_length = 254;
 /// Longest first or last name accepted.
@@ -29,6 +28,13 @@ inline constexpr std::chrono::hours reset_link_lifetime{1};
 /// Purposes of mailed tokens as stored.
 inline constexpr std::string_view verify_purpose = "verify-email";
 inline constexpr std::string_view reset_purpose = "reset-password";
+
+/// Profile members that hold an address the client opens; only http and https are stored.
+inline constexpr std::array<std::string_view, 5> web_address_fields{"website", "linkedInUrl", "youTubeUrl",
+                                                                    "facebookUrl", "discordUrl"};
+
+/// Most communities a public profile lists; a person in more shows the newest memberships.
+inline constexpr std::size_t public_profile_community_limit = 100;
 
 /// Avatar colour of a new account.
 inline constexpr std::string_view default_profile_color = "#5865f2";

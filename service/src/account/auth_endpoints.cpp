@@ -282,8 +282,8 @@ route_result change_password(service_context& context, const route_context& rout
     const auto caller = require_identity(context, route.request);
     const json_input body{route.request};
     auto current = body.required_string("currentPassword");
-    auto next = read_password(body, "newPassword", account_rules::changed_password_min_length,
-                              "New password must be at least 6 characters.");
+    auto next = read_password(body, "newPassword", account_rules::new_password_min_length,
+                              "New password must be at least 8 characters.");
     if (body.required_string("confirmPassword") != next) {
         throw api_error{400, "New passwords do not match."};
     }

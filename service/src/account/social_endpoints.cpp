@@ -1,3 +1,4 @@
+#include "account/public_profile_view.hpp"
 #include "account/routes.hpp"
 #include "account/social_store.hpp"
 #include "common/api_error.hpp"
@@ -30,44 +31,6 @@ store::user_record target_user(service_context& context, const route_context& ro
     return std::move(*user);
 }
 
-nlohmann::json text_or_null(const store::user_record& user, std::string_view name)
-{
-    const auto found = user.texts.find(name);
-    return found == user.texts.end() ? nlohmann::json(nullptr) : nlohmann::json(found->second);
-}
-
-// The public profile hides the e-mail address and every account setting.
-nlohmann::json public_profile(service_context& context, const store::user_record& user,
-                              const std::optional<identity>& viewer)
-{
-    store::social_store social{context.db()};
-    auto display = text_or_null(user, "displayName");
-    nlohmann::json profile{
-        {"userId", user.id},
-        {"username", text_or_null(user, "username")},
-        {"firstName", user.first_name},
-        {"lastName", user.last_name},
-        {"displayName", display.is_null() ? nlohmann::json(user.first_name + " " + user.last_name) : display},
-        {"bio", text_or_null(user, "bio")},
-        {"location", text_or_null(user, "location")},
-        {"website", text_or_null(user, "website")},
-        {"profileImageUrl", text_or_null(user, "profileImageUrl")},
-        {"heroImageUrl", text_or_null(user, "heroImageUrl")},
-        {"profileColor", user.profile_color},
-        {"isFollowing", viewer && social.is_following(viewer->user_id, user.id)},
-        {"followerCount", social.follower_count(user.id)},
-        {"followingCount", social.following_count(user.id)},
-        {"statusPosts", {{"posts", nlohmann::json::array()}, {"totalCount", 0}}},
-        {"joinedAt", iso_time(user.created_at)},
-    };
-    for (const auto* social_field :
-         {"twitterHandle", "gitHubHandle", "linkedInUrl", "youTubeUrl", "instagramHandle", "tikTokHandle",
-          "facebookUrl", "discordUrl", "twitchHandle", "threadsHandle", "blueskyHandle"}) {
-        profile[social_field] = text_or_null(user, social_field);
-    }
-    return profile;
-}
-
 api_response profile_by_username(service_context& context, const route_context& route)
 {
     const auto viewer = optional_identity(context, route.request);
@@ -82,14 +45,14 @@ api_response profile_by_username(service_context& context, const route_context& 
     if (!user) {
         throw api_error{404, "Profile not found."};
     }
-    return json_response(200, {{"success", true}, {"profile", public_profile(context, *user, viewer)}});
+    return json_response(200, {{"success", true}, {"profile", public_profile_json(context, *user, viewer)}});
 }
 
 api_response profile_by_id(service_context& context, const route_context& route)
 {
     const auto viewer = optional_identity(context, route.request);
     const auto user = target_user(context, route);
-    return json_response(200, {{"success", true}, {"profile", public_profile(context, user, viewer)}});
+    return json_response(200, {{"success", true}, {"profile", public_profile_json(context, user, viewer)}});
 }
 
 api_response follow(service_context& context, const route_context& route)

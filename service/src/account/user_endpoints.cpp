@@ -1,6 +1,7 @@
 #include "account/account_rules.hpp"
 #include "account/routes.hpp"
 #include "account/password_checks.hpp"
+#include "account/profile_input.hpp"
 #include "common/api_error.hpp"
 #include "common/authentication.hpp"
 #include "common/json_input.hpp"
@@ -32,58 +33,12 @@ api_response get_profile(service_context& context, const route_context& route)
     return json_response(200, {{"success", true}, {"user", user_json(user)}});
 }
 
-// PUT is partial: a member left out stays as it is; an empty string or null
-// clears an optional text (the names cannot be cleared, the colour returns to
-// its default). Images change only through their uploads.
+// PUT is partial: a member left out stays as it is (see read_profile_update).
 api_response update_profile(service_context& context, const route_context& route)
 {
     const auto caller = require_identity(context, route.request);
-    const json_input body{route.request};
-    store::profile_update update;
-
-    for (const auto* field : {"firstName", "lastName"}) {
-        if (const auto change = body.text(field)) {
-            if (!*change) {
-                throw api_error{400, "First name and last name are required."};
-            }
-            if ((*change)->size() > account_rules::name_max_length) {
-                throw api_error{400, "The field '" + std::string{field} + "' is too long."};
-            }
-            (std::string_view{field} == "firstName" ? update.first_name : update.last_name) = std::move(**change);
-        }
-    }
-    if (const auto color = body.text("profileColor")) {
-        if (*color && !is_hex_color(**color)) {
-            throw api_error{400, "The profile colour must be # followed by six hexadecimal digits."};
-        }
-        update.profile_color = color->value_or(std::string{account_rules::default_profile_color});
-    }
-    if (const auto theme = body.text("themePreference")) {
-        if (!*theme || (**theme != "light" && **theme != "dark")) {
-            throw api_error{400, "The theme preference must be \"light\" or \"dark\"."};
-        }
-        update.theme_preference = **theme;
-    }
-    const auto take_text = [&](std::string_view name) {
-        if (auto change = body.text(name)) {
-            if (*change && (*change)->size() > account_rules::text_max_length) {
-                throw api_error{400, "The field '" + std::string{name} + "' is too long."};
-            }
-            update.texts.emplace(std::string{name}, std::move(*change));
-        }
-    };
-    for (const auto& field : store::user_text_fields) {
-        if (field.json_name != "profileImageUrl" && field.json_name != "heroImageUrl") {
-            take_text(field.json_name);
-        }
-    }
-    for (const auto& field : store::social_fields) {
-        take_text(field.json_name);
-    }
+    const auto update = read_profile_update(json_input{route.request});
     if (const auto username = update.texts.find("username"); username != update.texts.end() && username->second) {
-        if (!is_valid_username(*username->second)) {
-            throw api_error{400, "Username must be 3-30 characters: letters, numbers, or underscores."};
-        }
         if (store::user_store{context.db()}.username_taken(*username->second, caller.user_id)) {
             throw api_error{409, "Username is already taken."};
         }
