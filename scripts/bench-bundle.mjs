@@ -69,7 +69,10 @@ const inlineResources = {
       const contents = readFileSync(args.path, 'utf8')
         .replace(/templateUrl:\s*'([^']+)'/g, (_, file) => `template: ${read(file)}`)
         .replace(/styleUrl:\s*'([^']+)'/g, (_, file) => `styles: [${read(file)}]`)
-        .replace(/styleUrls:\s*\[([^\]]*)\]/g, (_, list) => `styles: [${[...list.matchAll(/'([^']+)'/g)].map((m) => read(m[1])).join(', ')}]`);
+        .replace(
+          /styleUrls:\s*\[([^\]]*)\]/g,
+          (_, list) => `styles: [${[...list.matchAll(/'([^']+)'/g)].map((m) => read(m[1])).join(', ')}]`,
+        );
       return { contents, loader: 'ts' };
     });
   },
@@ -105,7 +108,9 @@ console.log(
 const ENGINE_MARKERS = ['ProseMirror-hideselection', 'Invalid content for node'];
 const missing = ENGINE_MARKERS.filter((marker) => !editorText.includes(marker));
 if (missing.length) {
-  console.error(`editor engine check: the editor bundle lacks the marker(s) ${missing.join(', ')}; the check would prove nothing`);
+  console.error(
+    `editor engine check: the editor bundle lacks the marker(s) ${missing.join(', ')}; the check would prove nothing`,
+  );
   process.exit(1);
 }
 const leaked = [...initial].filter((file) => {
@@ -113,7 +118,11 @@ const leaked = [...initial].filter((file) => {
   return ENGINE_MARKERS.some((marker) => text.includes(marker));
 });
 if (leaked.length) {
-  console.error(`EDITOR ENGINE IN THE INITIAL BUNDLE: ${leaked.join(', ')} hold(s) its code; the first page now loads the editor`);
+  console.error(
+    `EDITOR ENGINE IN THE INITIAL BUNDLE: ${leaked.join(', ')} hold(s) its code; the first page now loads the editor`,
+  );
   process.exit(1);
 }
-console.log(`  the initial bundle holds none of the editing engine (checked ${initial.size} files for ${ENGINE_MARKERS.map((m) => `"${m}"`).join(', ')})`);
+console.log(
+  `  the initial bundle holds none of the editing engine (checked ${initial.size} files for ${ENGINE_MARKERS.map((m) => `"${m}"`).join(', ')})`,
+);

@@ -77,7 +77,8 @@ function articleBody(): string {
   const parts: string[] = ['<h2>Why differences</h2>', paragraph(1)];
   for (let i = 2; i <= 12; i++) {
     parts.push(i % 4 === 0 ? `<h3>Step ${i / 4}</h3>` : '', paragraph(i));
-    if (i % 5 === 0) parts.push('<ul><li>No multiplication</li><li>No division</li><li>Only <s>luck</s> addition</li></ul>');
+    if (i % 5 === 0)
+      parts.push('<ul><li>No multiplication</li><li>No division</li><li>Only <s>luck</s> addition</li></ul>');
   }
   parts.push(
     '<blockquote><p>The engine weaves algebraic patterns just as the loom weaves flowers and leaves.</p></blockquote>',
@@ -249,9 +250,7 @@ try {
     `post open (${(body.length / 1000).toFixed(1)} kB body, ${COMMENTS} comments): router navigation to title and last ` +
       `comment drawn median/p95/max ${ms(open.p50)}/${ms(open.p95)}/${ms(open.max)} ms over ${OPENS} (target < 150 ms)`,
   );
-  console.log(
-    `  of it the post's request (service and transfer) median/p95 ${ms(request.p50)}/${ms(request.p95)} ms`,
-  );
+  console.log(`  of it the post's request (service and transfer) median/p95 ${ms(request.p50)}/${ms(request.p95)} ms`);
   console.log(
     `  reload from navigation start median/p95/max ${ms(reload.p50)}/${ms(reload.p95)}/${ms(reload.max)} ms ` +
       `(includes the app's start); DOM elements after render ${nodes}`,
