@@ -2,7 +2,8 @@
 # Benchmarks: the host's start-up time and memory against a bare web-view window, the client's
 # initial bundle, per-request asset cost, the executable's size, the page-to-host command round
 # trip, and the local service's REST throughput. Figures, not pass/fail tests.
-# The long loops (500 launches of each window) take their short form with BENCH_SHORT=1.
+# The long runs (500 launches of each window, the 30-minute soak) take their short form with
+# BENCH_SHORT=1.
 # The window benchmarks read page frame numbers, so they need root.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,6 +12,9 @@ host="$root/build/host/cloverhub-desktop"
 
 node "$root/scripts/bench-startup.mjs" "$host" "$root/build/host/bare_webview" "$root/build/client/browser"
 node "$root/host/bench/launch-loop.ts" "$host" "$root/build/host/bare_webview" "$root/build/client/browser"
+# Thirty minutes in a room (four with BENCH_SHORT=1), in a network namespace of its own for port 5080.
+unshare -n sh -c 'ip link set lo up && exec dbus-run-session -- node "$0/host/bench/soak.ts"' "$root" \
+  2> >(grep -v '^dbus-daemon\[' >&2)
 node "$root/scripts/bench-bundle.mjs" "$root/build/client/browser"
 "$root/build/host/asset_lookup_bench"
 printf 'host executable: %s bytes (%s stripped)\n' "$(stat -c %s "$host")" \
