@@ -7,11 +7,13 @@
 #include "demo_plans.hpp"
 #include "demo_posts.hpp"
 
+#include "account/user_store.hpp"
 #include "service_context.hpp"
 
 #include <array>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace cloverhub {
 
@@ -25,6 +27,33 @@ constexpr std::array demo_users{
     demo_account{"sam@example.com", "Sam", "Rivera", "sam_rivera",
                  "Learning to code and training for a first half marathon.", "#3ba55c"},
 };
+
+// Details of the three demo profiles, in the order of demo_users: location, web site and links.
+constexpr std::array<std::array<std::pair<std::string_view, std::string_view>, 4>, 3> demo_profile_details{{
+    {{{"location", "London, UK"},
+      {"website", "https://ada.example.com"},
+      {"gitHubHandle", "ada-engines"},
+      {"linkedInUrl", "https://linkedin.example.com/in/ada"}}},
+    {{{"location", "Arlington, VA"},
+      {"website", "https://www.harbour-runners.example.org/"},
+      {"twitterHandle", "gracehopper"},
+      {"youTubeUrl", "https://video.example.org/@harbour-runners"}}},
+    {{{"location", "Lisbon, Portugal"},
+      {"website", "https://sam.example.net"},
+      {"twitterHandle", "sam_rivera"},
+      {"gitHubHandle", "sam-rivera"}}},
+}};
+
+void add_profile_details(service_context& context, const std::vector<std::string>& ids)
+{
+    for (std::size_t i = 0; i < demo_profile_details.size() && i < ids.size(); ++i) {
+        store::profile_update details;
+        for (const auto& [field, value] : demo_profile_details[i]) {
+            details.texts.emplace(std::string{field}, std::string{value});
+        }
+        store::user_store{context.db()}.update_profile(ids[i], details);
+    }
+}
 
 std::string password_hash(service_context& context)
 {
@@ -70,6 +99,7 @@ void seed_demo_world(service_context& context)
     for (const auto& user : demo_users) {
         ids.push_back(create_demo_account(context, user, password_hash(context)));
     }
+    add_profile_details(context, ids);
     for (const auto& community : demo_communities) {
         const auto created = store::community_store{context.db()}.create(
             {std::string{community.name}, std::string{community.description}, std::string{community.category},

@@ -128,11 +128,19 @@ TEST_F(profile_api, the_public_profile_lists_communities_and_details_but_no_acco
     ASSERT_EQ(
         update(member_, {{"username", "milo_m"}, {"location", "Oslo"}, {"website", "https://milo.example"}}).status,
         200u);
+    for (int index = 0; index < 11; ++index) {
+        ASSERT_EQ(
+            call({post, "/api/status-posts", json{{"content", "Post " + std::to_string(index)}}, member_.token}).status,
+            200u);
+    }
     const auto answer = call({get, "/api/public/profiles/MILO_M"});
     ASSERT_EQ(answer.status, 200u) << answer.body.dump();
     const auto& profile = answer.body["profile"];
     EXPECT_EQ(profile["userId"], member_.id);
     EXPECT_EQ(profile["website"], "https://milo.example");
+    EXPECT_EQ(profile["statusPosts"]["totalCount"], 11);
+    ASSERT_EQ(profile["statusPosts"]["posts"].size(), 10u);
+    EXPECT_EQ(profile["statusPosts"]["posts"][0]["content"], "Post 10") << "newest first";
     EXPECT_FALSE(profile.contains("email"));
     EXPECT_FALSE(profile.contains("themePreference"));
     ASSERT_EQ(profile["communities"].size(), 1u);

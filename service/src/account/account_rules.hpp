@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // Limits and lifetimes of the account endpoints.
@@ -35,6 +36,9 @@ inline constexpr std::array<std::string_view, 5> web_address_fields{"website", "
 
 /// Most communities a public profile lists; a person in more shows the newest memberships.
 inline constexpr std::size_t public_profile_community_limit = 100;
+
+/// Status posts a public profile carries; the page asks for the following ones in pages of this size.
+inline constexpr std::int64_t public_profile_status_posts = 10;
 
 /// Avatar colour of a new account.
 inline constexpr std::string_view default_profile_color = "#5865f2";

@@ -4,6 +4,7 @@
 #include "account/social_store.hpp"
 #include "community/community_store.hpp"
 #include "common/views.hpp"
+#include "posts/status_post_views.hpp"
 #include "store/text_fields.hpp"
 
 namespace cloverhub::api {
@@ -38,6 +39,18 @@ nlohmann::json communities_of(service_context& context, const store::user_record
     return communities;
 }
 
+// The first page of status posts, as the profile's status-post list asks for the next ones.
+nlohmann::json status_posts_of(service_context& context, const store::user_record& user,
+                               const std::optional<identity>& viewer)
+{
+    store::status_post_store store{context.db()};
+    auto posts = nlohmann::json::array();
+    for (const auto& post : store.by_author(user.id, 0, account_rules::public_profile_status_posts)) {
+        posts.push_back(status_post_json(context, post, viewer ? viewer->user_id : std::string{}));
+    }
+    return {{"posts", std::move(posts)}, {"totalCount", store.count_by_author(user.id)}};
+}
+
 }  // namespace
 
 nlohmann::json public_profile_json(service_context& context, const store::user_record& user,
@@ -60,7 +73,7 @@ nlohmann::json public_profile_json(service_context& context, const store::user_r
         {"isFollowing", viewer && social.is_following(viewer->user_id, user.id)},
         {"followerCount", social.follower_count(user.id)},
         {"followingCount", social.following_count(user.id)},
-        {"statusPosts", {{"posts", nlohmann::json::array()}, {"totalCount", 0}}},
+        {"statusPosts", status_posts_of(context, user, viewer)},
         {"communities", communities_of(context, user)},
         {"joinedAt", iso_time(user.created_at)},
     };
