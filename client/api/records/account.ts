@@ -88,12 +88,15 @@ export interface ChangePasswordRequest {
   readonly confirmPassword: string;
 }
 
-/** Body of a profile save; every member but the names is left out when empty. */
+/**
+ * Body of a profile save. A member left out stays as it is; "" clears an optional text (the names
+ * cannot be cleared).
+ */
 export interface ProfileUpdateRequest extends Partial<Readonly<Record<SocialLinkField, string>>> {
   /** Given name. */
-  readonly firstName: string;
+  readonly firstName?: string;
   /** Family name. */
-  readonly lastName: string;
+  readonly lastName?: string;
   /** "light" or "dark"; sent only by the theme switch. */
   readonly themePreference?: string;
   /** Avatar colour as "#rrggbb". */

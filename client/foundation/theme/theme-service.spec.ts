@@ -52,7 +52,7 @@ describe('ThemeService', () => {
     theme.toggleTheme();
     expect(shown()).toBe('light');
     const save = backend.expectOne(`${settings.apiUrl}/user/profile`);
-    expect(save.request.body).toEqual({ firstName: 'Ada', lastName: '', themePreference: 'light' });
+    expect(save.request.body).toEqual({ themePreference: 'light' });
     save.flush({ success: true, user: { ...USER, themePreference: 'light' } });
     TestBed.tick();
     expect(auth.user()?.themePreference).toBe('light');

@@ -60,10 +60,10 @@ export class ThemeService {
     const previous = this.current();
     const next: Theme = previous === 'light' ? 'dark' : 'light';
     this.apply(next);
-    const user = this.auth.user();
-    if (!user) return;
+    if (!this.auth.user()) return;
+    // Only the theme: names sent from a stored copy could undo a change made on another device.
     this.api
-      .updateProfile({ firstName: user.firstName ?? '', lastName: user.lastName ?? '', themePreference: next })
+      .updateProfile({ themePreference: next })
       .subscribe({
         next: (answer) => {
           if (!answer.success) {
