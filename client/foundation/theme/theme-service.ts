@@ -62,18 +62,16 @@ export class ThemeService {
     this.apply(next);
     if (!this.auth.user()) return;
     // Only the theme: names sent from a stored copy could undo a change made on another device.
-    this.api
-      .updateProfile({ themePreference: next })
-      .subscribe({
-        next: (answer) => {
-          if (!answer.success) {
-            this.apply(previous);
-            return;
-          }
-          if (answer.user) this.auth.updateUser(answer.user);
-        },
-        error: () => this.apply(previous),
-      });
+    this.api.updateProfile({ themePreference: next }).subscribe({
+      next: (answer) => {
+        if (!answer.success) {
+          this.apply(previous);
+          return;
+        }
+        if (answer.user) this.auth.updateUser(answer.user);
+      },
+      error: () => this.apply(previous),
+    });
   }
 
   private applyFor(user: User | null): void {
