@@ -12,9 +12,7 @@ host="$root/build/host/cloverhub-desktop"
 
 node "$root/scripts/bench-startup.mjs" "$host" "$root/build/host/bare_webview" "$root/build/client/browser"
 node "$root/host/bench/launch-loop.ts" "$host" "$root/build/host/bare_webview" "$root/build/client/browser"
-# Thirty minutes in a room (four with BENCH_SHORT=1), in a network namespace of its own for port 5080.
-unshare -n sh -c 'ip link set lo up && exec dbus-run-session -- node "$0/host/bench/soak.ts"' "$root" \
-  2> >(grep -v '^dbus-daemon\[' >&2)
+node "$root/host/bench/soak.ts"
 node "$root/scripts/bench-bundle.mjs" "$root/build/client/browser"
 "$root/build/host/asset_lookup_bench"
 printf 'host executable: %s bytes (%s stripped)\n' "$(stat -c %s "$host")" \

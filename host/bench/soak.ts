@@ -4,11 +4,16 @@
 // anonymous memory (where the JavaScript heap lives: WebKit shows the page no heap figure) and
 // how many messages the room view holds. Growth is measured against minute five, after which
 // the page should hold steady (target under 10 %).
-// Run it alone in a network namespace, so that port 5080 is its own:
-//   unshare -n sh -c 'ip link set lo up && exec dbus-run-session -- node host/bench/soak.ts'
+// It runs itself again inside a network namespace of its own, so that port 5080 is its own;
+// the X server stays outside, since one inside could take a display number already in use
+// (their abstract sockets are per namespace) and would remove that display's socket file when
+// it ends. Usage: node host/bench/soak.ts (as root).
 // SOAK_MINUTES sets the length (default 30, or 4 with BENCH_SHORT=1).
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
 import { readFileSync, realpathSync } from 'node:fs';
 import { loadavg } from 'node:os';
+import { createInterface } from 'node:readline';
 import type { WebDriver } from 'selenium-webdriver';
 import { signInDemo, DEMO_PASSWORD } from '../../e2e/support/accounts.ts';
 import { findRoom, sendJson } from '../../e2e/support/demo-world.ts';
@@ -73,7 +78,26 @@ async function openRoomSignedIn(driver: WebDriver, communityId: string): Promise
   if (!url.startsWith(`${APP_ORIGIN}/app/community/${communityId}`)) throw new Error(`the room is not open: ${url}`);
 }
 
-const { display } = await startDisplay();
+if (!process.env['SOAK_DISPLAY']) {
+  const { display } = await startDisplay();
+  try {
+    const inner = spawn(
+      'unshare',
+      ['-n', 'sh', '-c', 'ip link set lo up && exec dbus-run-session -- "$@"', 'sh', process.execPath, import.meta.filename],
+      { env: { ...process.env, SOAK_DISPLAY: display }, stdio: ['ignore', 'inherit', 'pipe'] },
+    );
+    // The private bus's own chatter says nothing about the soak.
+    createInterface({ input: inner.stderr }).on('line', (line) => {
+      if (!/^dbus-daemon\[|SpiRegistry|^\[session uid/.test(line)) process.stderr.write(line + '\n');
+    });
+    const [code] = await once(inner, 'exit');
+    process.exitCode = code ?? 1;
+  } finally {
+    await stopAll();
+  }
+  process.exit();
+}
+const display = process.env['SOAK_DISPLAY'];
 const samples: Sample[] = [];
 let sent = 0;
 let refused = 0;
