@@ -1,4 +1,3 @@
-#include "commerce/billing_plan_store.hpp"
 #include "common/views.hpp"
 #include "community/community_store.hpp"
 #include "messaging/message_views.hpp"
@@ -83,12 +82,7 @@ TEST_F(post_api, members_see_live_posts_and_only_writers_see_drafts_archived_and
 TEST_F(post_api, each_endpoint_answers_outsiders_visitors_members_and_unknown_ids_as_it_should)
 {
     const std::string live = create_post(published("Live"))["id"];
-    const auto other_community =
-        call({post, "/api/community",
-              json{{"name", "Elsewhere"}, {"description", std::string(120, 'e')}, {"category", "Tech"}},
-              outsider_.token})
-            .body["community"]["id"]
-            .get<std::string>();
+    const auto elsewhere = other_community();
     const user anonymous{};
     struct access_case {
         const char* name;
@@ -117,8 +111,8 @@ TEST_F(post_api, each_endpoint_answers_outsiders_visitors_members_and_unknown_id
         {"unknown community", get, "/api/community/no-such-community/posts/feed", &member_, 404},
         {"unknown post", get, unknown_post + "/view", &member_, 404},
         {"unknown post for the editor", get, unknown_post, &owner_, 404},
-        {"a post of another community", get, "/api/community/" + other_community + "/posts/" + live + "/view",
-         &outsider_, 404},
+        {"a post of another community", get, "/api/community/" + elsewhere + "/posts/" + live + "/view", &outsider_,
+         404},
         {"an unknown comment", del, "/api/community/" + community_ + "/comments/nope", &owner_, 404},
     };
     for (const auto& c : cases) {
@@ -131,11 +125,7 @@ TEST_F(post_api, each_endpoint_answers_outsiders_visitors_members_and_unknown_id
 
 TEST_F(post_api, a_post_limited_to_plans_is_locked_for_members_without_one_of_them)
 {
-    store::billing_plan_record silver;
-    silver.id = "plan-silver";
-    silver.community_id = community_;
-    silver.name = "Silver";
-    store::billing_plan_store{context_->db()}.create(silver, 0);
+    add_plan("plan-silver");
     auto body = published("Members only");
     body["isFree"] = false;
     body["planIds"] = {"plan-gold"};
@@ -183,16 +173,7 @@ TEST_F(post_api, a_post_limited_to_plans_is_locked_for_members_without_one_of_th
 
 TEST_F(post_api, bad_post_bodies_are_refused_with_the_editor_messages_and_store_nothing)
 {
-    const auto other = call({post, "/api/community",
-                             json{{"name", "Elsewhere"}, {"description", std::string(120, 'e')}, {"category", "Tech"}},
-                             outsider_.token})
-                           .body["community"]["id"]
-                           .get<std::string>();
-    store::billing_plan_record foreign;
-    foreign.id = "plan-elsewhere";
-    foreign.community_id = other;
-    foreign.name = "Elsewhere";
-    store::billing_plan_store{context_->db()}.create(foreign, 0);
+    add_plan("plan-elsewhere", other_community());
 
     struct body_case {
         const char* name;

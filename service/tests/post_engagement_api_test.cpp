@@ -116,11 +116,7 @@ TEST_F(post_engagement_api, comments_are_refused_while_the_post_or_the_community
 
 TEST_F(post_engagement_api, a_comment_is_deleted_by_its_author_or_an_administrator_only)
 {
-    const std::string elsewhere =
-        call({post, "/api/community",
-              json{{"name", "Elsewhere"}, {"description", std::string(120, 'e')}, {"category", "Tech"}},
-              outsider_.token})
-            .body["community"]["id"];
+    const auto elsewhere = other_community();
     const std::string foreign_post =
         call({post, "/api/community/" + elsewhere + "/posts", published("Over there"), outsider_.token})
             .body["post"]["id"];

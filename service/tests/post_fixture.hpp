@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/billing_plan_store.hpp"
 #include "commerce/subscription_store.hpp"
 #include "community_fixture.hpp"
 #include "upload_form.hpp"
@@ -36,6 +37,27 @@ protected:
         return answer.body["post"];
     }
     nlohmann::json create_post(const nlohmann::json& body) { return create_post(body, owner_); }
+
+    /// Creates another community, which `outsider_` owns, and returns its id.
+    std::string other_community()
+    {
+        const auto created =
+            call({boost::beast::http::verb::post, "/api/community",
+                  nlohmann::json{{"name", "Elsewhere"}, {"description", std::string(120, 'e')}, {"category", "Tech"}},
+                  outsider_.token});
+        EXPECT_EQ(created.status, 200u) << created.body.dump();
+        return created.body["community"]["id"];
+    }
+
+    /// Adds a paid plan with the given id to a community (this one when none is named).
+    void add_plan(const std::string& id, std::string community_id = {})
+    {
+        store::billing_plan_record plan;
+        plan.id = id;
+        plan.community_id = community_id.empty() ? community_ : std::move(community_id);
+        plan.name = id;
+        store::billing_plan_store{context_->db()}.create(plan, 0);
+    }
 
     /// Gives the user an active subscription to the plan.
     void subscribe(const user& who, const std::string& plan_id)

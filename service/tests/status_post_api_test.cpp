@@ -118,7 +118,8 @@ TEST_F(status_post_api, anyone_signed_in_reads_reacts_and_comments_and_authors_d
 
     std::vector<std::string> comments;
     for (int i = 0; i < 3; ++i) {
-        const auto added = call({post, one + "/comments", json{{"content", "c" + std::to_string(i)}}, outsider_.token});
+        const auto added =
+            call({post, one + "/comments", json{{"content", std::string{"c"} + std::to_string(i)}}, outsider_.token});
         ASSERT_EQ(added.status, 200u);
         EXPECT_EQ(added.body["data"]["author"]["userId"], outsider_.id);
         comments.push_back(added.body["data"]["id"]);

@@ -1,11 +1,11 @@
 #include "community/community_store.hpp"
 
+#include "common/slugs.hpp"
 #include "security/random.hpp"
 #include "store/text_fields.hpp"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace cloverhub::store {
 
@@ -41,21 +41,7 @@ constexpr std::array<std::string_view, 5> reserved_slugs{"mine", "browse", "reso
 
 std::string slug_base(std::string_view name)
 {
-    std::string slug;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) && byte < 0x80) {
-            slug += static_cast<char>(std::tolower(byte));
-        } else if (!slug.empty() && slug.back() != '-') {
-            slug += '-';
-        }
-        if (slug.size() >= slug_max_length) {
-            break;
-        }
-    }
-    while (!slug.empty() && slug.back() == '-') {
-        slug.pop_back();
-    }
+    auto slug = slug_words(name, slug_max_length);
     if (slug.empty()) {
         return "community";
     }

@@ -1,4 +1,4 @@
-#include "commerce/billing_plan_store.hpp"
+#include "commerce/plan_ids.hpp"
 #include "common/api_error.hpp"
 #include "common/json_input.hpp"
 #include "common/request_info.hpp"
@@ -71,20 +71,7 @@ store::chat_room_fields read_room_body(service_context& context, const route_con
     fields.is_free = body.optional_bool("isFree").value_or(current.is_free);
     const auto& parsed = body.object();
     if (const auto plans = parsed.find("planIds"); plans != parsed.end() && !plans->is_null()) {
-        if (!plans->is_array() || plans->size() > max_plan_ids) {
-            throw api_error{400, "The field 'planIds' must be a list of plan ids."};
-        }
-        for (const auto& plan : *plans) {
-            if (!plan.is_string() || plan.get_ref<const std::string&>().empty()) {
-                throw api_error{400, "The field 'planIds' must be a list of plan ids."};
-            }
-            const auto& id = plan.get_ref<const std::string&>();
-            const auto known = store::billing_plan_store{context.db()}.find(id);
-            if (!known || known->community_id != community_id) {
-                throw api_error{400, "Unknown plan: " + id};
-            }
-            fields.plan_ids.push_back(id);
-        }
+        fields.plan_ids = read_plan_ids(context.db(), *plans, community_id, max_plan_ids);
     } else {
         fields.plan_ids = current.plan_ids;
     }

@@ -1,6 +1,6 @@
 #include "posts/post_input.hpp"
 
-#include "commerce/billing_plan_store.hpp"
+#include "commerce/plan_ids.hpp"
 #include "common/api_error.hpp"
 #include "common/json_input.hpp"
 #include "common/text_checks.hpp"
@@ -84,21 +84,7 @@ void read_access(service_context& context, const json_input& body, store::post_f
     }
     const auto& object = body.object();
     if (const auto plans = object.find("planIds"); plans != object.end() && !plans->is_null()) {
-        if (!plans->is_array() || plans->size() > limits::max_plan_ids) {
-            throw api_error{400, "The field 'planIds' must be a list of plan ids."};
-        }
-        fields.plan_ids.clear();
-        for (const auto& plan : *plans) {
-            if (!plan.is_string() || plan.get_ref<const std::string&>().empty()) {
-                throw api_error{400, "The field 'planIds' must be a list of plan ids."};
-            }
-            const auto& id = plan.get_ref<const std::string&>();
-            const auto known = store::billing_plan_store{context.db()}.find(id);
-            if (!known || known->community_id != community_id) {
-                throw api_error{400, "Unknown plan: " + id};
-            }
-            fields.plan_ids.push_back(id);
-        }
+        fields.plan_ids = read_plan_ids(context.db(), *plans, community_id, limits::max_plan_ids);
     }
     // Choosing free clears the plans, as the access chooser does.
     if (fields.is_free) fields.plan_ids.clear();

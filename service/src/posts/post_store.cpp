@@ -1,8 +1,7 @@
 #include "posts/post_store.hpp"
 
+#include "common/slugs.hpp"
 #include "security/random.hpp"
-
-#include <cctype>
 
 namespace cloverhub::store {
 
@@ -50,21 +49,9 @@ post_record read_post(const statement& row)
     return post;
 }
 
-// Lower-case ASCII letters and digits with single hyphens between words; other characters
-// separate words.
 std::string slug_base(std::string_view title)
 {
-    std::string slug;
-    for (const char c : title) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) && byte < 0x80) {
-            slug += static_cast<char>(std::tolower(byte));
-        } else if (!slug.empty() && slug.back() != '-') {
-            slug += '-';
-        }
-        if (slug.size() >= slug_max_length) break;
-    }
-    while (!slug.empty() && slug.back() == '-') slug.pop_back();
+    auto slug = slug_words(title, slug_max_length);
     return slug.empty() ? "post" : slug;
 }
 
