@@ -77,11 +77,15 @@ export function formFromUser(user: User): ProfileForm {
  * with, a cleared one as "". A form left open while another device saved the profile then
  * changes nothing its user did not touch, and clearing a field is possible at all.
  */
-export function profileChanges(loaded: ProfileForm, edited: ProfileForm): ProfileUpdateRequest {
+export function profileChanges(
+  loaded: Partial<ProfileForm>,
+  edited: Partial<ProfileForm>,
+  fields: readonly ProfileFormField[] = PROFILE_FORM_FIELDS,
+): ProfileUpdateRequest {
   const changes: Partial<Record<ProfileFormField, string>> = {};
-  for (const field of PROFILE_FORM_FIELDS) {
-    const value = edited[field].trim();
-    if (value !== loaded[field].trim()) changes[field] = value;
+  for (const field of fields) {
+    const value = (edited[field] ?? '').trim();
+    if (value !== (loaded[field] ?? '').trim()) changes[field] = value;
   }
   return changes;
 }
