@@ -1,4 +1,4 @@
-import { ChangeDetectionStrategy, Component, computed, inject, input, signal } from '@angular/core';
+import { ChangeDetectionStrategy, Component, computed, effect, inject, input, signal } from '@angular/core';
 import { ApiService } from '../../../api/api-service';
 import { errorMessage } from '../../../api/records/api-result';
 import { Comment, PostView } from '../../../api/records/post';
@@ -8,6 +8,21 @@ import { COMMENT_MAX_LENGTH, commentAction, profileLink } from '../post-rules';
 import { PostViewState } from './post-view-state';
 
 const ADD_FAILED = 'Failed to add comment';
+/** Comments drawn with the post; more than a window's worth, so the first frame looks complete. */
+export const FIRST_COMMENTS = 30;
+/** Comments added per following frame, so a thread of hundreds never holds up the post itself. */
+export const MORE_COMMENTS_PER_FRAME = 100;
+
+const nextFrame: (run: () => void) => () => void =
+  typeof requestAnimationFrame === 'function'
+    ? (run) => {
+        const handle = requestAnimationFrame(run);
+        return () => cancelAnimationFrame(handle);
+      }
+    : (run) => {
+        const handle = setTimeout(run, 16);
+        return () => clearTimeout(handle);
+      };
 
 /** The comments under a community post: the form for members, then the list, newest first. */
 @Component({
@@ -42,6 +57,18 @@ export class PostComments {
       },
     })),
   );
+
+  private readonly drawnCount = signal(FIRST_COMMENTS);
+  /** The comments drawn so far; the rest arrive a batch per frame. */
+  protected readonly shown = computed(() => this.lines().slice(0, this.drawnCount()));
+
+  constructor() {
+    effect((onCleanup) => {
+      const drawn = this.drawnCount();
+      if (drawn >= this.lines().length) return;
+      onCleanup(nextFrame(() => this.drawnCount.set(drawn + MORE_COMMENTS_PER_FRAME)));
+    });
+  }
 
   protected send(event: Event): void {
     event.preventDefault();

@@ -4,6 +4,7 @@ import { TestBed } from '@angular/core/testing';
 import { Comment, PostView } from '../../../api/records/post';
 import { PageHarness } from '../../../foundation/testing/page-harness';
 import { settings } from '../../../foundation/settings/settings';
+import { FIRST_COMMENTS } from './post-comments';
 import { PostViewPage } from './post-view-page';
 
 const C = '11111111-1111-4111-8111-111111111111';
@@ -276,6 +277,20 @@ describe('PostViewPage comments', () => {
     expect(page.text('.join')).toBe('Join this community to leave a comment');
     expect(all(page, '.empty p')).toEqual(['No comments yet', 'Be the first to share your thoughts!']);
     expect(page.element.querySelector('app-reaction-picker')).toBeNull();
+  });
+
+  it('draws a long thread a batch at a time after the post, ending with every comment', async () => {
+    const many = Array.from({ length: 250 }, (_, i) =>
+      comment(`c${String(i).padStart(7, '0')}-0000-4000-8000-000000000000`, 'other', `Comment ${i}`),
+    );
+    const page = await opened(post({ comments: many, commentCount: many.length }));
+    const drawn = () => page.element.querySelectorAll('.comments .list > li').length;
+    expect(drawn()).toBe(FIRST_COMMENTS);
+    await vi.waitFor(async () => {
+      await page.settle();
+      expect(drawn()).toBe(many.length);
+    });
+    expect(texts(page).at(-1)).toBe('Comment 249');
   });
 
   it('has no comment section when comments are closed, and still counts them', async () => {
