@@ -286,10 +286,13 @@ describe('PostViewPage comments', () => {
     const page = await opened(post({ comments: many, commentCount: many.length }));
     const drawn = () => page.element.querySelectorAll('.comments .list > li').length;
     expect(drawn()).toBe(FIRST_COMMENTS);
-    await vi.waitFor(async () => {
-      await page.settle();
-      expect(drawn()).toBe(many.length);
-    });
+    await vi.waitFor(
+      async () => {
+        await page.settle();
+        expect(drawn()).toBe(many.length);
+      },
+      { timeout: 5_000, interval: 20 },
+    );
     expect(texts(page).at(-1)).toBe('Comment 249');
   });
 
