@@ -12,11 +12,15 @@ void add_community_routes(router& routes, const std::shared_ptr<service_context>
 /// A community's members as its administrators manage them, under /api/community/{id}/members.
 void add_member_routes(router& routes, const std::shared_ptr<service_context>& context);
 
+/// The signed-in user's feed across communities, under /api/feed.
+void add_feed_routes(router& routes, const std::shared_ptr<service_context>& context);
+
 }  // namespace cloverhub::api
 
 namespace cloverhub::community {
 
-/// Registers every community endpoint: browsing, creating, joining, settings and members.
+/// Registers every community endpoint: browsing, creating, joining, settings, members
+/// and the cross-community feed.
 void register_routes(router& routes, const std::shared_ptr<service_context>& context);
 
 }  // namespace cloverhub::community
