@@ -7,6 +7,7 @@
 #include "common/validation.hpp"
 #include "common/views.hpp"
 #include "community/routes.hpp"
+#include "community/welcome_marks.hpp"
 #include "messaging/chat_room_store.hpp"
 #include "messaging/room_access.hpp"
 #include "posts/post_feed.hpp"
@@ -145,7 +146,7 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
     home["userHasUsedTrial"] = false;
     home["hasWelcomePages"] = false;
     home["welcomePage"] = nullptr;
-    home["hasSeenWelcomePage"] = false;
+    home["hasSeenWelcomePage"] = role && store::welcome_seen(context.db(), community.id, caller->user_id);
     home["affiliateEnabled"] = false;
     for (const auto* list : {"courses", "fileFolders", "chatRooms", "events", "photoAlbums", "videoCategories",
                              "podcastCategories", "digitalProducts", "shopContentItems", "stockPickLists"}) {

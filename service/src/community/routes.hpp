@@ -12,6 +12,9 @@ void add_community_routes(router& routes, const std::shared_ptr<service_context>
 /// A community's members as its administrators manage them, under /api/community/{id}/members.
 void add_member_routes(router& routes, const std::shared_ptr<service_context>& context);
 
+/// A community's dashboard figures, custom-domain status and a member's welcome-page mark.
+void add_dashboard_routes(router& routes, const std::shared_ptr<service_context>& context);
+
 /// The signed-in user's feed across communities, under /api/feed.
 void add_feed_routes(router& routes, const std::shared_ptr<service_context>& context);
 

@@ -43,7 +43,7 @@ struct schema_step {
 
 // Time stamps are milliseconds since 1970 in UTC. Never edit a step that has
 // shipped: add a new one at the end instead.
-constexpr std::array<schema_step, 7> steps{{
+constexpr std::array<schema_step, 8> steps{{
     {R"(
     CREATE TABLE users (
         id TEXT PRIMARY KEY,
@@ -425,6 +425,10 @@ constexpr std::array<schema_step, 7> steps{{
         DELETE FROM content_comments WHERE subject_kind = 'status' AND subject_id = OLD.id;
         DELETE FROM content_reactions WHERE subject_kind = 'status' AND subject_id = OLD.id;
     END;
+    )"},
+    // When a member first dismissed the community's welcome page; it is shown until then.
+    {R"(
+    ALTER TABLE community_members ADD COLUMN welcome_seen_at INTEGER;
     )"},
 }};
 
