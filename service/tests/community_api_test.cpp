@@ -71,9 +71,16 @@ TEST_F(community_api, browse_lookup_join_and_home)
 
     const auto all = call({get, "/api/community/browse"});
     EXPECT_EQ(all.body["communities"].size(), 3u);
-    EXPECT_EQ(
-        all.body["categories"],
-        (json::array({{{"name", "Music"}, {"communityCount", 2}}, {{"name", "Technology"}, {"communityCount", 1}}})));
+    // Every category the creation form offers is listed, in its order, empty ones too; names
+    // outside it follow as stored.
+    create("Stargazers", "Astronomy");
+    const auto categories = call({get, "/api/community/browse"}).body["categories"];
+    ASSERT_EQ(categories.size(), 24u);
+    EXPECT_EQ(categories[0], (json{{"name", "Technology"}, {"communityCount", 1}}));
+    EXPECT_EQ(categories[2], (json{{"name", "Fitness & Health"}, {"communityCount", 0}}));
+    EXPECT_EQ(categories[3], (json{{"name", "Music"}, {"communityCount", 2}}));
+    EXPECT_EQ(categories[22], (json{{"name", "Other"}, {"communityCount", 0}}));
+    EXPECT_EQ(categories[23], (json{{"name", "Astronomy"}, {"communityCount", 1}}));
     EXPECT_EQ(call({get, "/api/community/browse?category=Music"}).body["communities"].size(), 2u);
 
     // Ids and slugs both address a community; a GUID of no community is 404.

@@ -139,5 +139,28 @@ TEST_F(feed_api, refuses_visitors_and_bad_paging)
     }
 }
 
+TEST_F(feed_api, featured_communities_are_the_busiest_six_and_visitors_see_them_too)
+{
+    // The fixture's community has three members, "Elsewhere" one; seven more of one member each.
+    const auto elsewhere = other_community();
+    ASSERT_EQ(call({post, "/api/community/" + elsewhere + "/join", json::object(), member_.token}).status, 200u);
+    for (int i = 0; i < 6; ++i) {
+        const auto created = call(
+            {post, "/api/community",
+             json{
+                 {"name", "Quiet " + std::to_string(i)}, {"description", std::string(120, 'q')}, {"category", "Other"}},
+             member_.token});
+        ASSERT_EQ(created.status, 200u) << created.body.dump();
+    }
+    const auto answer = call({get, "/api/feed/featured", std::nullopt, ""});
+    ASSERT_EQ(answer.status, 200u) << answer.body.dump();
+    const auto& featured = answer.body["featuredCommunities"];
+    ASSERT_EQ(featured.size(), 6u);
+    EXPECT_EQ(featured[0]["id"], community_);
+    EXPECT_EQ(featured[1]["id"], elsewhere);
+    EXPECT_EQ(featured[2]["name"], "Quiet 0");
+    EXPECT_EQ(featured[5]["name"], "Quiet 3");
+}
+
 }  // namespace
 }  // namespace cloverhub::testing

@@ -6,6 +6,7 @@
 #include "common/request_info.hpp"
 #include "common/validation.hpp"
 #include "common/views.hpp"
+#include "community/categories.hpp"
 #include "community/routes.hpp"
 #include "community/welcome_marks.hpp"
 #include "messaging/chat_room_store.hpp"
@@ -112,7 +113,7 @@ api_response browse(service_context& context, const route_context& route)
         list.push_back(community_json(community));
     }
     auto categories = nlohmann::json::array();
-    for (const auto& entry : store::community_store{context.db()}.categories()) {
+    for (const auto& entry : category_list(store::community_store{context.db()}.categories())) {
         categories.push_back({{"name", entry.name}, {"communityCount", entry.community_count}});
     }
     return json_response(200, {{"success", true}, {"communities", list}, {"categories", categories}});

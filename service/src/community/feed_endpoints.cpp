@@ -20,6 +20,9 @@ namespace limits = posts::limits;
 // Any page whose first entry's offset still fits the database's integers.
 constexpr int max_page_number = std::numeric_limits<int>::max() / limits::max_page_size;
 
+// Communities the featured list shows.
+constexpr std::size_t featured_community_count = 6;
+
 // A page mixes posts of several communities; each is looked up once with the viewer's role in it.
 class community_lookup {
 public:
@@ -90,12 +93,24 @@ api_response get_feed(service_context& context, const route_context& route)
                                {"hasMore", has_more}});
 }
 
+// Most members first; the store already orders them so, oldest community first on a tie.
+api_response featured(service_context& context, const route_context& /*route*/)
+{
+    auto list = nlohmann::json::array();
+    for (const auto& community : store::community_store{context.db()}.all(std::nullopt)) {
+        if (list.size() == featured_community_count) break;
+        list.push_back(community_json(community));
+    }
+    return json_response(200, {{"success", true}, {"featuredCommunities", std::move(list)}});
+}
+
 }  // namespace
 
 void add_feed_routes(router& routes, const context_ptr& context)
 {
     const auto bind = context_binder(context);
     routes.add("GET", "/api/feed", bind(get_feed));
+    routes.add("GET", "/api/feed/featured", bind(featured));
 }
 
 }  // namespace cloverhub::api

@@ -15,7 +15,7 @@ void add_member_routes(router& routes, const std::shared_ptr<service_context>& c
 /// A community's dashboard figures, custom-domain status and a member's welcome-page mark.
 void add_dashboard_routes(router& routes, const std::shared_ptr<service_context>& context);
 
-/// The signed-in user's feed across communities, under /api/feed.
+/// The signed-in user's feed across communities and the featured communities, under /api/feed.
 void add_feed_routes(router& routes, const std::shared_ptr<service_context>& context);
 
 }  // namespace cloverhub::api
