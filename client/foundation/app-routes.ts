@@ -28,8 +28,15 @@ function shell(title: string, page: string): Pick<Route, 'loadComponent' | 'data
 
 const appChildren: Routes = [
   plain('', 'Discover', { pathMatch: 'full' }),
-  plain('explore', 'Explore'),
-  plain('my-communities', 'My Communities'),
+  {
+    path: 'explore',
+    loadComponent: () => import('../community/explore/explore-page/explore-page').then((m) => m.ExplorePage),
+  },
+  {
+    path: 'my-communities',
+    loadComponent: () =>
+      import('../community/explore/my-communities-page/my-communities-page').then((m) => m.MyCommunitiesPage),
+  },
   plain('community/:id', 'Community'),
   plain('community/:id/upgrade', 'Upgrade'),
   {
@@ -72,7 +79,11 @@ const appChildren: Routes = [
   {
     path: 'admin',
     children: [
-      plain('create-community', 'Create Community'),
+      {
+        path: 'create-community',
+        loadComponent: () =>
+          import('../community/explore/create-community-page/create-community-page').then((m) => m.CreateCommunityPage),
+      },
       {
         path: '',
         canActivate: [communityAdminGuard],

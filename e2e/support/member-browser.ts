@@ -17,7 +17,12 @@ export interface MemberBrowser {
  * Opens a browser for one member and signs in as a user would. Each member gets a separate
  * browser, so sessions, storage and hub connections do not mix.
  */
-export async function openMemberBrowser(serviceUrl: string, clientUrl: string, email: string): Promise<MemberBrowser> {
+export async function openMemberBrowser(
+  serviceUrl: string,
+  clientUrl: string,
+  email: string,
+  password = DEMO_PASSWORD,
+): Promise<MemberBrowser> {
   const { context, page } = await openBrowser(serviceUrl);
   let hubOpened = false;
   const hubFrames: string[] = [];
@@ -30,7 +35,7 @@ export async function openMemberBrowser(serviceUrl: string, clientUrl: string, e
   });
   await page.goto(clientUrl + '/login');
   await page.locator('[data-page="login"] input[name="email"]').fill(email);
-  await page.locator('input[name="password"]').fill(DEMO_PASSWORD);
+  await page.locator('input[name="password"]').fill(password);
   await page.getByRole('button', { name: 'Log In' }).click();
   await page.waitForURL(`${clientUrl}/app`, { timeout: WAIT_MS });
   // Live events sent before the hub is connected would be missed.
