@@ -43,7 +43,7 @@ struct schema_step {
 
 // Time stamps are milliseconds since 1970 in UTC. Never edit a step that has
 // shipped: add a new one at the end instead.
-constexpr std::array<schema_step, 8> steps{{
+constexpr std::array<schema_step, 9> steps{{
     {R"(
     CREATE TABLE users (
         id TEXT PRIMARY KEY,
@@ -429,6 +429,17 @@ constexpr std::array<schema_step, 8> steps{{
     // When a member first dismissed the community's welcome page; it is shown until then.
     {R"(
     ALTER TABLE community_members ADD COLUMN welcome_seen_at INTEGER;
+    )"},
+    // A community's public page of links; links holds the JSON list the editor saved.
+    {R"(
+    CREATE TABLE link_pages (
+        community_id TEXT PRIMARY KEY REFERENCES communities(id) ON DELETE CASCADE,
+        background_color TEXT,
+        is_enabled INTEGER NOT NULL DEFAULT 0,
+        community_link_text TEXT,
+        links TEXT NOT NULL DEFAULT '[]',
+        updated_at INTEGER NOT NULL
+    );
     )"},
 }};
 
