@@ -45,7 +45,11 @@ TEST_F(link_page_api, administrators_edit_and_anyone_reads_an_enabled_page_by_sl
     const auto body = page({{{"title", "Second"}, {"url", "https://b.example"}, {"sortOrder", 2}},
                             {{"title", " First "}, {"url", "HTTP://a.example"}, {"sortOrder", 1}}});
     for (const auto& c : cases) {
-        EXPECT_EQ(call({c.method, path(), body, c.who->token}).status, c.status);
+        const auto answer = call({c.method, path(), body, c.who->token});
+        EXPECT_EQ(answer.status, c.status);
+        if (c.status == 403) {
+            EXPECT_EQ(answer.body["message"], "Only the community's administrators can edit its link page.");
+        }
     }
 
     const auto shown = call({get, visitor_path, std::nullopt, ""});

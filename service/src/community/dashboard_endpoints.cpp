@@ -2,6 +2,7 @@
 #include "common/authentication.hpp"
 #include "common/request_info.hpp"
 #include "common/views.hpp"
+#include "community/community_access.hpp"
 #include "community/dashboard_store.hpp"
 #include "community/routes.hpp"
 #include "community/welcome_marks.hpp"
@@ -22,29 +23,6 @@ constexpr std::string_view txt_record_prefix = "_cloverhub-verify.";
 
 constexpr std::array<std::string_view, 12> month_names{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-struct community_access {
-    identity caller;
-    store::community_record community;
-};
-
-// Throws 401 for visitors, 404 for an unknown community and 403 for anyone below the role.
-community_access require_role(service_context& context, const route_context& route, community_role least,
-                              std::string_view refusal)
-{
-    auto caller = require_identity(context, route.request);
-    const auto key = decode_segment(route.params.at("communityId"));
-    store::community_store communities{context.db()};
-    auto community = key ? communities.find(*key) : std::nullopt;
-    if (!community) {
-        throw api_error{404, "Community not found."};
-    }
-    const auto role = communities.role_of(community->id, caller.user_id);
-    if (!role || *role < least) {
-        throw api_error{403, std::string{refusal}};
-    }
-    return {std::move(caller), std::move(*community)};
-}
 
 double dollars(std::int64_t cents)
 {
@@ -125,8 +103,8 @@ nlohmann::json dashboard_json(const store::dashboard_figures& figures)
 
 api_response dashboard(service_context& context, const route_context& route)
 {
-    const auto access = require_role(context, route, community_role::admin,
-                                     "Only the community's administrators can see its dashboard.");
+    const auto access = require_community_role(context, route, community_role::admin,
+                                               "Only the community's administrators can see its dashboard.");
     return json_response(
         200,
         {{"success", true},
@@ -136,8 +114,8 @@ api_response dashboard(service_context& context, const route_context& route)
 // The local service resolves no DNS: a domain counts as verified once stored as such.
 api_response custom_domain_status(service_context& context, const route_context& route)
 {
-    const auto access =
-        require_role(context, route, community_role::admin, "Only the community's administrators can see its domain.");
+    const auto access = require_community_role(context, route, community_role::admin,
+                                               "Only the community's administrators can see its domain.");
     const auto& community = access.community;
     const auto domain = community.texts.find("customDomain");
     if (domain == community.texts.end()) {
@@ -158,8 +136,8 @@ api_response custom_domain_status(service_context& context, const route_context&
 
 api_response welcome_page_seen(service_context& context, const route_context& route)
 {
-    const auto access =
-        require_role(context, route, community_role::member, "Only the community's members have a welcome page.");
+    const auto access = require_community_role(context, route, community_role::member,
+                                               "Only the community's members have a welcome page.");
     store::mark_welcome_seen(context.db(), access.community.id, access.caller.user_id, context.now_ms());
     return json_response(200, {{"success", true}});
 }

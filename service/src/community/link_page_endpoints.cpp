@@ -2,9 +2,9 @@
 #include "common/json_input.hpp"
 #include "common/request_info.hpp"
 #include "common/text_checks.hpp"
+#include "community/community_access.hpp"
 #include "community/link_page_store.hpp"
 #include "community/routes.hpp"
-#include "posts/post_access.hpp"
 #include "messaging/message_views.hpp"
 
 #include <algorithm>
@@ -99,7 +99,8 @@ std::vector<store::page_link> read_links(const json_input& body)
 
 api_response get_link_page(service_context& context, const route_context& route)
 {
-    const auto admin = require_post_admin(context, route);
+    const auto admin = require_community_role(context, route, store::community_role::admin,
+                                              "Only the community's administrators can edit its link page.");
     const auto page = store::link_page_store{context.db()}.find(admin.community.id).value_or(store::link_page{});
     return json_response(200, {{"success", true}, {"linkTree", link_page_json(admin.community, page)}});
 }
@@ -107,7 +108,8 @@ api_response get_link_page(service_context& context, const route_context& route)
 // A save replaces the page whole, and nothing is written unless every part of it is valid.
 api_response update_link_page(service_context& context, const route_context& route)
 {
-    const auto admin = require_post_admin(context, route);
+    const auto admin = require_community_role(context, route, store::community_role::admin,
+                                              "Only the community's administrators can edit its link page.");
     const json_input body{route.request};
     store::link_page page{bounded_text(body, "backgroundColor", max_colour_characters),
                           body.optional_bool("isEnabled").value_or(false),
