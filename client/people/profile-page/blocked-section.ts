@@ -10,7 +10,7 @@ import { blockedDay } from '../people-dates';
   selector: 'app-blocked-section',
   imports: [PersonAvatar],
   templateUrl: './blocked-section.html',
-  styleUrl: './profile-sections.css',
+  styleUrls: ['../people-controls.css', './profile-sections.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class BlockedSection {

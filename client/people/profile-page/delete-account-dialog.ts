@@ -14,7 +14,7 @@ const DELETE_FAILED = 'Failed to delete account.';
   selector: 'app-delete-account-dialog',
   imports: [A11yModule],
   templateUrl: './delete-account-dialog.html',
-  styleUrls: ['../../community/confirm-dialog/confirm-dialog.css', './profile-sections.css'],
+  styleUrls: ['../../community/confirm-dialog/confirm-dialog.css', '../people-controls.css', './profile-sections.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class DeleteAccountDialog {

@@ -40,7 +40,7 @@ let nextId = 0;
   selector: 'app-picture-upload',
   imports: [NgTemplateOutlet],
   templateUrl: './picture-upload.html',
-  styleUrls: ['./profile-sections.css', './picture-upload.css'],
+  styleUrls: ['../people-controls.css', './profile-sections.css', './picture-upload.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class PictureUpload {

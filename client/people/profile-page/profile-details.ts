@@ -1,3 +1,4 @@
+import { NgTemplateOutlet } from '@angular/common';
 import { ChangeDetectionStrategy, Component, computed, inject } from '@angular/core';
 import { AuthService } from '../../foundation/session/auth-service';
 import { readableInk } from '../../community/presentation/readable-ink';
@@ -39,19 +40,37 @@ const SOCIAL_LABELS: Readonly<Record<string, readonly [label: string, placeholde
   blueskyHandle: ['Bluesky', 'handle.bsky.social'],
 };
 
+/** A text field of the form as the templates lay it out. */
+interface PersonalField {
+  readonly field: ProfileFormField;
+  readonly label: string;
+  readonly type?: string;
+  readonly autocomplete?: string;
+  readonly placeholder?: string;
+  readonly maxLength?: number;
+}
+
+const PERSONAL_FIELDS: readonly PersonalField[] = [
+  { field: 'firstName', label: 'First Name', autocomplete: 'given-name', maxLength: 100 },
+  { field: 'lastName', label: 'Last Name', autocomplete: 'family-name', maxLength: 100 },
+  { field: 'location', label: 'Location', placeholder: 'City, Country' },
+  { field: 'website', label: 'Website', type: 'url', placeholder: 'https://example.com' },
+];
+
 /** The profile tab: pictures, public profile, personal details and social links, saved together. */
 @Component({
   selector: 'app-profile-details',
-  imports: [PictureUpload, ProfileField],
+  imports: [NgTemplateOutlet, PictureUpload, ProfileField],
   templateUrl: './profile-details.html',
-  styleUrl: './profile-sections.css',
+  styleUrls: ['../people-controls.css', './profile-sections.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class ProfileDetails {
   protected readonly state = inject(ProfileFormState);
   protected readonly initials = inject(AuthService).userInitials;
   protected readonly colors = AVATAR_COLORS;
-  protected readonly socialLinks = SOCIAL_LINK_FIELDS.map((field) => ({
+  protected readonly personal = PERSONAL_FIELDS;
+  protected readonly socialLinks: readonly PersonalField[] = SOCIAL_LINK_FIELDS.map((field) => ({
     field,
     label: SOCIAL_LABELS[field][0],
     placeholder: SOCIAL_LABELS[field][1],
@@ -61,6 +80,11 @@ export class ProfileDetails {
       `Your public profile URL: /u/${this.state.form().username || 'username'}. ` +
       '3-30 characters, letters, numbers, and underscores only.',
   );
+
+  /** Template contexts are untyped; the two lists given to the field template are these. */
+  protected asFields(entries: unknown): readonly PersonalField[] {
+    return entries as readonly PersonalField[];
+  }
 
   protected set(field: ProfileFormField, value: string): void {
     this.state.set(field, value);

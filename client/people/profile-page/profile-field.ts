@@ -39,7 +39,7 @@ let nextId = 0;
       <p class="hint" [id]="id + '-hint'">{{ hint() }}</p>
     }
   `,
-  styleUrl: './profile-sections.css',
+  styleUrls: ['../people-controls.css', './profile-sections.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: { class: 'field-block' },
 })

@@ -28,7 +28,7 @@ const TABS: readonly { readonly id: ProfileTab; readonly label: string }[] = [
   imports: [RouterLink, ProfileDetails, SessionsSection, SecuritySection, BlockedSection],
   providers: [ProfileFormState, UsernameCheck],
   templateUrl: './profile-page.html',
-  styleUrls: ['./profile-sections.css', './profile-page.css'],
+  styleUrls: ['../people-controls.css', './profile-sections.css', './profile-page.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: { 'data-page': 'profile' },
 })

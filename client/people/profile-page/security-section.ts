@@ -16,7 +16,7 @@ const CHANGE_FAILED = 'Failed to change password.';
   selector: 'app-security-section',
   imports: [ProfileField, RouterLink, DeleteAccountDialog],
   templateUrl: './security-section.html',
-  styleUrl: './profile-sections.css',
+  styleUrls: ['../people-controls.css', './profile-sections.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class SecuritySection {

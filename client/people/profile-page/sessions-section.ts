@@ -9,7 +9,7 @@ import { lastActiveDay } from '../people-dates';
 @Component({
   selector: 'app-sessions-section',
   templateUrl: './sessions-section.html',
-  styleUrl: './profile-sections.css',
+  styleUrls: ['../people-controls.css', './profile-sections.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class SessionsSection {

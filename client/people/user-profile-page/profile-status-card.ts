@@ -30,7 +30,7 @@ export interface ProfileAuthor {
   selector: 'app-profile-status-card',
   imports: [RouterLink, PersonAvatar, ReactionPicker, ReactionBadges, ImageLightbox],
   templateUrl: './profile-status-card.html',
-  styleUrl: './profile-status-card.css',
+  styleUrls: ['../people-controls.css', './profile-status-card.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class ProfileStatusCard {

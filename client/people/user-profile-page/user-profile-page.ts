@@ -51,7 +51,7 @@ const DETAIL_LABELS: Readonly<Record<DetailField, readonly [label: string, place
   ],
   providers: [UserProfileState, OwnProfileEditor, ProfileMetadata],
   templateUrl: './user-profile-page.html',
-  styleUrl: './user-profile-page.css',
+  styleUrls: ['../people-controls.css', './user-profile-page.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: { 'data-page': 'user-profile' },
 })
