@@ -231,6 +231,46 @@ describe('UserProfilePage', () => {
     expect(card().querySelector('.stat')?.textContent?.trim()).toBe('10 comments');
   });
 
+  it('loads further status posts when the end of the list comes near, for signed-in viewers only', async () => {
+    const reached: (() => void)[] = [];
+    vi.stubGlobal(
+      'IntersectionObserver',
+      class {
+        constructor(private readonly callback: (entries: { isIntersecting: boolean }[]) => void) {}
+        observe() {
+          reached.push(() => this.callback([{ isIntersecting: true }]));
+        }
+        disconnect() {}
+      },
+    );
+    const post = (index: number) => ({
+      id: `${index}`.padStart(8, '0') + '-3333-4333-8333-333333333333',
+      author: { userId: GRACE.userId },
+      content: `Post ${index}`,
+      createdAt: new Date().toISOString(),
+    });
+    const first = Array.from({ length: 10 }, (_, index) => post(index));
+    try {
+      const visitor = await open({ ...GRACE, statusPosts: { posts: first, totalCount: 12 } }, null);
+      expect(reached).toHaveLength(0);
+      visitor.backend.verify();
+      TestBed.resetTestingModule();
+
+      const page = await open({ ...GRACE, statusPosts: { posts: first, totalCount: 12 } });
+      page.backend.expectOne(`${API}/blocks/${GRACE.userId}/status`);
+      expect(page.root().querySelector('[appScrollSentinel]')).not.toBeNull();
+      reached.at(-1)!();
+      await page.settle();
+      const next = page.backend.expectOne((request) => request.url === `${API}/status-posts/user/${GRACE.userId}`);
+      expect([next.request.params.get('page'), next.request.params.get('pageSize')]).toEqual(['2', '10']);
+      await page.answer(next, { success: true, posts: [post(10), post(11)], totalCount: 12 });
+      expect(page.root().querySelectorAll('app-profile-status-card')).toHaveLength(12);
+      expect(page.root().querySelector('[appScrollSentinel]')).toBeNull();
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
+
   describe('own profile', () => {
     const OWN: PublicProfile = { ...GRACE, userId: VIEWER.id, username: 'ada', displayName: 'Ada', bio: 'Engines' };
 

@@ -53,6 +53,8 @@ export class UserProfileState {
     return !!viewer && viewer.id === this.profile()?.userId;
   });
   readonly hasMorePosts = computed(() => this.posts().length < this.postTotal());
+  /** Further pages are for signed-in viewers; a visitor sees the first page the profile carries. */
+  readonly canLoadMorePosts = computed(() => this.hasMorePosts() && !!this.viewer());
 
   constructor() {
     inject(DestroyRef).onDestroy(() => this.loads.unsubscribe());
@@ -135,7 +137,7 @@ export class UserProfileState {
 
   loadMorePosts(): void {
     const profile = this.profile();
-    if (!profile || this.loadingPosts() || !this.hasMorePosts()) return;
+    if (!profile || this.loadingPosts() || !this.canLoadMorePosts()) return;
     const page = this.postPage + 1;
     this.loadingPosts.set(true);
     this.loads.add(
