@@ -131,6 +131,40 @@ describe('UserProfilePage', () => {
     expect(TestBed.inject(Router).url).toBe(`/app?dmUserId=${GRACE.userId}`);
   });
 
+  it('reports the person as a user, without a community, and says why when the report fails', async () => {
+    const page = await open(GRACE);
+    page.backend.expectOne(`${API}/blocks/${GRACE.userId}/status`);
+    await page.click('Report user');
+    const dialog = () => page.root().querySelector('app-report-dialog')!;
+    dialog().querySelector<HTMLInputElement>('input[value="harassment"]')!.click();
+    const details = dialog().querySelector<HTMLTextAreaElement>('textarea')!;
+    details.value = 'Keeps messaging after I asked to stop';
+    details.dispatchEvent(new Event('input'));
+    dialog()
+      .querySelector('form')!
+      .dispatchEvent(new Event('submit', { cancelable: true }));
+    await page.settle();
+    const sent = page.backend.expectOne({ method: 'POST', url: `${API}/reports` });
+    expect(sent.request.body).toEqual({
+      contentType: 'user',
+      contentId: GRACE.userId,
+      reason: 'harassment',
+      details: 'Keeps messaging after I asked to stop',
+    });
+    await page.answer(sent, { message: 'Too many reports.' }, 429);
+    expect(dialog().querySelector('[role="alert"]')?.textContent).toBe('Too many reports.');
+    dialog()
+      .querySelector('form')!
+      .dispatchEvent(new Event('submit', { cancelable: true }));
+    await page.settle();
+    await page.answer(page.backend.expectOne({ method: 'POST', url: `${API}/reports` }), {
+      success: true,
+      message: 'Thank you. Our team will review your report.',
+    });
+    expect(page.root().querySelector('app-report-dialog')).toBeNull();
+    expect(page.text('.notice')).toBe('Thank you. Our team will review your report.');
+  });
+
   it('opens the web site and links only through the host bridge, and never a script address', async () => {
     const page = await open({ ...GRACE, gitHubHandle: 'grace', linkedInUrl: 'javascript:alert(1)' });
     const opened = vi.spyOn(TestBed.inject(DesktopBridgeService), 'openUrl').mockImplementation(() => undefined);
