@@ -2,6 +2,7 @@
 
 #include "community/community_store.hpp"
 #include "demo_accounts.hpp"
+#include "demo_communities.hpp"
 #include "demo_conversations.hpp"
 #include "demo_members.hpp"
 #include "demo_plans.hpp"
@@ -120,7 +121,9 @@ void seed_demo_world(service_context& context)
     seed_demo_plans(context);
     seed_demo_conversations(context);
     // One hash serves all of them: hashing is slow on purpose, and they share the password.
-    seed_demo_members(context, password_hash(context));
+    const auto hash = password_hash(context);
+    seed_demo_members(context, hash);
+    seed_demo_communities(context, hash);
     seed_demo_posts(context);
     work.commit();
 }

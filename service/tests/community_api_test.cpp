@@ -1,4 +1,5 @@
 #include "api_fixture.hpp"
+#include "demo_communities.hpp"
 #include "domains.hpp"
 #include "request_handler.hpp"
 #include "service_routes.hpp"
@@ -222,7 +223,16 @@ TEST_F(community_api, demo_world_is_seeded_once_into_an_empty_database_only)
     EXPECT_EQ(demo.body["user"]["emailConfirmed"], true);
     const auto mine = call({get, "/api/community/mine", {}, demo.body["token"]});
     ASSERT_EQ(mine.body["communities"].size(), 2u);
-    EXPECT_EQ(call({get, "/api/community/browse"}).body["communities"].size(), 2u) << "seeded once";
+    EXPECT_EQ(call({get, "/api/community/browse"}).body["communities"].size(), 2u + demo_extra_community_count)
+        << "seeded once";
+    // Discover and Explore show several communities in a category, each with its own look.
+    const auto browsed = call({get, "/api/community/browse?category=Photography"}).body["communities"];
+    ASSERT_EQ(browsed.size(), 2u);
+    for (const auto& listed : browsed) {
+        EXPECT_FALSE(listed["bannerColor"].get<std::string>().empty());
+        EXPECT_GE(listed["description"].get<std::string>().size(), 100u);
+        EXPECT_GE(listed["memberCount"], 2);
+    }
     const auto sam =
         call({post, "/api/auth/login", json{{"email", "sam@example.com"}, {"password", "cloverhub-demo"}}});
     const auto sams = call({get, "/api/community/mine", {}, sam.body["token"]});
