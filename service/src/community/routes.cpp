@@ -9,6 +9,7 @@ void register_routes(router& routes, const std::shared_ptr<service_context>& con
     api::add_feed_routes(routes, context);
     api::add_dashboard_routes(routes, context);
     api::add_link_page_routes(routes, context);
+    api::add_welcome_page_routes(routes, context);
 }
 
 }  // namespace cloverhub::community

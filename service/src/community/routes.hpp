@@ -18,6 +18,9 @@ void add_dashboard_routes(router& routes, const std::shared_ptr<service_context>
 /// A community's page of links: its administrators edit it and anyone reads it by slug once enabled.
 void add_link_page_routes(router& routes, const std::shared_ptr<service_context>& context);
 
+/// A community's welcome pages, one per plan and one for everyone else, edited by its administrators.
+void add_welcome_page_routes(router& routes, const std::shared_ptr<service_context>& context);
+
 /// The signed-in user's feed across communities and the featured communities, under /api/feed.
 void add_feed_routes(router& routes, const std::shared_ptr<service_context>& context);
 

@@ -43,7 +43,7 @@ struct schema_step {
 
 // Time stamps are milliseconds since 1970 in UTC. Never edit a step that has
 // shipped: add a new one at the end instead.
-constexpr std::array<schema_step, 9> steps{{
+constexpr std::array<schema_step, 10> steps{{
     {R"(
     CREATE TABLE users (
         id TEXT PRIMARY KEY,
@@ -440,6 +440,19 @@ constexpr std::array<schema_step, 9> steps{{
         links TEXT NOT NULL DEFAULT '[]',
         updated_at INTEGER NOT NULL
     );
+    )"},
+    // Welcome pages: one per plan of a community, and one (plan_id NULL) for visitors and free members.
+    {R"(
+    CREATE TABLE welcome_pages (
+        id TEXT PRIMARY KEY,
+        community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+        plan_id TEXT REFERENCES billing_plans(id) ON DELETE CASCADE,
+        content TEXT NOT NULL DEFAULT '',
+        is_enabled INTEGER NOT NULL DEFAULT 0,
+        created_at INTEGER NOT NULL,
+        updated_at INTEGER NOT NULL
+    );
+    CREATE UNIQUE INDEX welcome_pages_by_plan ON welcome_pages(community_id, COALESCE(plan_id, ''));
     )"},
 }};
 
