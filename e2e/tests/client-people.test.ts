@@ -209,15 +209,15 @@ describe('profile settings and public profiles', () => {
       });
     assert.equal(await write('See you at the harbour'), 200);
 
-    await page.getByRole('button', { name: 'Block user' }).click();
+    await page.getByRole('button', { name: 'Block user', exact: true }).click();
     const confirm = page.getByRole('alertdialog', { name: 'Block User' });
     assert.deepEqual(await seriousViolations(page), []);
     await confirm.getByRole('button', { name: 'Block', exact: true }).click();
-    await page.getByRole('button', { name: 'Unblock user' }).waitFor({ timeout: WAIT_MS });
+    await page.getByRole('button', { name: 'Unblock user', exact: true }).waitFor({ timeout: WAIT_MS });
     assert.equal(await write('Are you there?'), 403);
 
-    await page.getByRole('button', { name: 'Unblock user' }).click();
-    await page.getByRole('button', { name: 'Block user' }).waitFor({ timeout: WAIT_MS });
+    await page.getByRole('button', { name: 'Unblock user', exact: true }).click();
+    await page.getByRole('button', { name: 'Block user', exact: true }).waitFor({ timeout: WAIT_MS });
     assert.equal(await write('Welcome back'), 200);
   });
 
