@@ -68,7 +68,10 @@ const appChildren: Routes = [
     path: 'status/:id',
     loadComponent: () => import('../community/posts/status-post-page/status-post-page').then((m) => m.StatusPostPage),
   },
-  plain('profile', 'Profile'),
+  {
+    path: 'profile',
+    loadComponent: () => import('../people/profile-page/profile-page').then((m) => m.ProfilePage),
+  },
   {
     path: 'notifications',
     loadComponent: () =>
@@ -231,7 +234,13 @@ export const appRoutes: Routes = [
   plain('developers/webhooks', 'Webhooks'),
   plain('c/:slug', 'Community'),
   plain('links/:slug', 'Links'),
-  plain('u/:username', 'Profile'),
-  plain('user/:userId', 'Profile'),
+  {
+    path: 'u/:username',
+    loadComponent: () => import('../people/user-profile-page/user-profile-page').then((m) => m.UserProfilePage),
+  },
+  {
+    path: 'user/:userId',
+    loadComponent: () => import('../people/user-profile-page/user-profile-page').then((m) => m.UserProfilePage),
+  },
   { path: '**', redirectTo: '' },
 ];
