@@ -169,7 +169,7 @@ describe('UserProfilePage', () => {
     const page = await open({ ...GRACE, gitHubHandle: 'grace', linkedInUrl: 'javascript:alert(1)' });
     const opened = vi.spyOn(TestBed.inject(DesktopBridgeService), 'openUrl').mockImplementation(() => undefined);
     const website = page.root().querySelector<HTMLAnchorElement>('.details a')!;
-    expect(website.textContent?.trim()).toBe('🔗 harbour.example.org');
+    expect(website.textContent?.trim()).toBe('harbour.example.org');
     const click = new MouseEvent('click', { bubbles: true, cancelable: true });
     website.dispatchEvent(click);
     expect(click.defaultPrevented).toBe(true);
