@@ -112,6 +112,15 @@ describe('profile settings and public profiles', () => {
       await page.getByRole('tabpanel', { name: tab }).waitFor();
       assert.deepEqual(await seriousViolations(page), [], `the ${tab} tab`);
     }
+
+    // One's own public profile shows the bio and offers its editors in place.
+    await page.goto(`${clientUrl}/u/ada`);
+    await page.getByText('Notes on the Analytical Engine, and on poetical science.').first().waitFor({ timeout: WAIT_MS });
+    await page.getByRole('button', { name: 'Change color' }).click();
+    await page.getByRole('button', { name: 'Edit bio' }).click();
+    await page.getByRole('button', { name: 'Edit details' }).click();
+    await page.getByRole('textbox', { name: 'Location' }).waitFor();
+    assert.deepEqual(await seriousViolations(page), [], 'the own profile with its editors open');
   });
 
   it('signs out another device: its next request gets 401 and its hub connection closes', async () => {
