@@ -1,4 +1,5 @@
 import { SocialLinkField, SocialLinks } from '../api/records/social-links';
+import { DesktopBridgeService } from '../foundation/desktop-bridge/desktop-bridge-service';
 import { isWebAddress } from './profile-fields';
 
 /** A social link as the public profile shows it. */
@@ -62,4 +63,15 @@ export function shownWebsite(address: string): string {
     .replace(/^https?:\/\//i, '')
     .replace(/^www\./i, '')
     .replace(/\/$/, '');
+}
+
+/**
+ * Opens a profile's outside address in the system browser through the host bridge (a new tab
+ * outside the host), never in the client's own window, where a page would run with the
+ * signed-in client's rights. The click's own navigation and the app-wide link handling stop here.
+ */
+export function openOutside(bridge: DesktopBridgeService, event: Event, address: string): void {
+  event.preventDefault();
+  event.stopPropagation();
+  if (isWebAddress(address)) bridge.openUrl(address);
 }

@@ -8,6 +8,9 @@ import { StatusPost } from '../../api/records/status-post';
 import { PublicProfileService } from '../../api/public-profile-service';
 import { StatusPostService } from '../../api/status-post-service';
 import { AuthService } from '../../foundation/session/auth-service';
+import { joinedText } from '../people-dates';
+import { isWebAddress } from '../profile-fields';
+import { shownWebsite } from '../profile-links';
 
 /** Status posts asked for at a time. */
 export const PROFILE_POSTS_PAGE_SIZE = 10;
@@ -52,6 +55,12 @@ export class UserProfileState {
     const viewer = this.viewer();
     return !!viewer && viewer.id === this.profile()?.userId;
   });
+  /** The person's web site when it is one the page may offer for opening, and how it is shown. */
+  readonly website = computed(() => {
+    const address = this.profile()?.website?.trim();
+    return address && isWebAddress(address) ? { address, shown: shownWebsite(address) } : null;
+  });
+  readonly joined = computed(() => joinedText(this.profile()?.joinedAt));
   readonly hasMorePosts = computed(() => this.posts().length < this.postTotal());
   /** Further pages are for signed-in viewers; a visitor sees the first page the profile carries. */
   readonly canLoadMorePosts = computed(() => this.hasMorePosts() && !!this.viewer());
