@@ -180,6 +180,8 @@ describe('RichEditor', () => {
       await page.click('app-colour-panel button[title="Green"]');
       expect(page.query('app-colour-panel')).toBeNull();
       expect(page.editor.getHTML()).toContain('<mark data-color="#bbf7d0"');
+      // The engine gives the text its focus back a frame later; the next step must come after it.
+      await vi.waitFor(() => expect(page.editor.isFocused).toBe(true));
 
       await page.click(page.tool('Text Color'));
       await page.key(page.query('app-colour-panel button')!, 'Escape');
