@@ -10,7 +10,10 @@ import { join } from 'node:path';
 import { launchIsolated, snapshot, startDisplay } from '../host/bench/isolated-launch.ts';
 import { descendants, otherWebKitProcesses, treeMemory } from '../host/bench/tree-memory.ts';
 
-const build = snapshot(process.argv.slice(2, 4).map((path) => realpathSync(path)), realpathSync(process.argv[4]));
+const build = snapshot(
+  process.argv.slice(2, 4).map((path) => realpathSync(path)),
+  realpathSync(process.argv[4]),
+);
 const [hostPath, barePath] = build.programs;
 const clientDir = build.clientDir;
 const RUNS = Number(process.env.BENCH_RUNS ?? 7);
@@ -90,4 +93,3 @@ console.log(
 );
 console.log(`  host over WebKit's floor: ${mib(rows.host.distinct - rows.floor.distinct)} MiB distinct (target <= 25)`);
 console.log(`  other WebKit processes on the machine meanwhile: at most ${others}`);
-

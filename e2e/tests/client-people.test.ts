@@ -115,7 +115,10 @@ describe('profile settings and public profiles', () => {
 
     // One's own public profile shows the bio and offers its editors in place.
     await page.goto(`${clientUrl}/u/ada`);
-    await page.getByText('Notes on the Analytical Engine, and on poetical science.').first().waitFor({ timeout: WAIT_MS });
+    await page
+      .getByText('Notes on the Analytical Engine, and on poetical science.')
+      .first()
+      .waitFor({ timeout: WAIT_MS });
     await page.getByRole('button', { name: 'Change color' }).click();
     await page.getByRole('button', { name: 'Edit bio' }).click();
     await page.getByRole('button', { name: 'Edit details' }).click();
@@ -135,7 +138,10 @@ describe('profile settings and public profiles', () => {
     const here = await browserFor(email);
     const there = await browserFor(email);
     const thereToken = await there.page.evaluate(() => localStorage.getItem('auth_token'));
-    assert.equal(await status(serviceUrl, '/user/profile', { headers: { Authorization: `Bearer ${thereToken}` } }), 200);
+    assert.equal(
+      await status(serviceUrl, '/user/profile', { headers: { Authorization: `Bearer ${thereToken}` } }),
+      200,
+    );
 
     await openSettings(here.page, clientUrl, 'Sessions');
     const sessions = here.page.getByRole('list', { name: 'Sessions' }).getByRole('listitem');
@@ -146,7 +152,10 @@ describe('profile settings and public profiles', () => {
 
     await waitUntil(() => sessionEndedOnHub(there), 'the hub closed the signed-out device');
     assert.equal(sessionEndedOnHub(here), false, 'this device stays connected');
-    assert.equal(await status(serviceUrl, '/user/profile', { headers: { Authorization: `Bearer ${thereToken}` } }), 401);
+    assert.equal(
+      await status(serviceUrl, '/user/profile', { headers: { Authorization: `Bearer ${thereToken}` } }),
+      401,
+    );
   });
 
   it('changes the password: the new one signs in and the old one no longer does', async () => {
@@ -169,7 +178,7 @@ describe('profile settings and public profiles', () => {
     assert.equal(await login(serviceUrl, email, DEMO_PASSWORD), 401);
   });
 
-  it("follows, unfollows, blocks and unblocks another member from their public profile", async () => {
+  it('follows, unfollows, blocks and unblocks another member from their public profile', async () => {
     const grace = await signInDemo(serviceUrl, 'grace@example.com');
     const samSession = await signInDemo(serviceUrl, 'sam@example.com');
     const sam = await browserFor('sam@example.com');
@@ -179,9 +188,11 @@ describe('profile settings and public profiles', () => {
     assert.deepEqual(await seriousViolations(page), []);
     // Outside the desktop host the bridge opens outside addresses in a new tab; the client stays.
     const header = page.getByRole('region', { name: 'Profile header' });
-    await page.context().route('https://www.harbour-runners.example.org/**', (route) =>
-      route.fulfill({ contentType: 'text/plain', body: 'Harbour Runners' }),
-    );
+    await page
+      .context()
+      .route('https://www.harbour-runners.example.org/**', (route) =>
+        route.fulfill({ contentType: 'text/plain', body: 'Harbour Runners' }),
+      );
     const opened = page.context().waitForEvent('page');
     await header.getByRole('link', { name: /harbour-runners\.example\.org/ }).click();
     const tab = await opened;

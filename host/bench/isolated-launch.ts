@@ -49,7 +49,10 @@ export function launchIsolated(program: string, args: string[], display: string,
   });
   const exited = new Promise<void>((resolve) => child.once('exit', () => resolve()));
   const painted = new Promise<number>((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`${program} did not paint in ${paintTimeoutMs} ms`)), paintTimeoutMs);
+    const timer = setTimeout(
+      () => reject(new Error(`${program} did not paint in ${paintTimeoutMs} ms`)),
+      paintTimeoutMs,
+    );
     let text = '';
     child.stdout!.on('data', (chunk: Buffer) => {
       text += chunk.toString();
@@ -122,7 +125,10 @@ export function startDisplay(): Promise<{ xvfb: ChildProcess; display: string }>
  * working tree while the run goes on (a relinked host, a client build that is half written)
  * cannot fail or change its launches. remove() deletes them.
  */
-export function snapshot(programs: string[], clientDir: string): { programs: string[]; clientDir: string; remove(): void } {
+export function snapshot(
+  programs: string[],
+  clientDir: string,
+): { programs: string[]; clientDir: string; remove(): void } {
   const root = mkdtempSync(join(tmpdir(), 'cloverhub-bench-build-'));
   const copies = programs.map((program) => {
     const copy = join(root, basename(program));
@@ -130,5 +136,9 @@ export function snapshot(programs: string[], clientDir: string): { programs: str
     return copy;
   });
   cpSync(clientDir, join(root, 'client'), { recursive: true });
-  return { programs: copies, clientDir: join(root, 'client'), remove: () => rmSync(root, { recursive: true, force: true }) };
+  return {
+    programs: copies,
+    clientDir: join(root, 'client'),
+    remove: () => rmSync(root, { recursive: true, force: true }),
+  };
 }

@@ -65,7 +65,9 @@ try {
         const message = (error as Error).message;
         if (message.includes('did not paint')) {
           hangs[name]++;
-          console.log(`  launch ${run + 1}, ${name}: no paint within ${PAINT_DEADLINE_MS / 1000} s; running: ${processNames(launch.child.pid)}`);
+          console.log(
+            `  launch ${run + 1}, ${name}: no paint within ${PAINT_DEADLINE_MS / 1000} s; running: ${processNames(launch.child.pid)}`,
+          );
         } else {
           failures[name]++;
           console.log(`  launch ${run + 1}, ${name}: ${message}`);

@@ -83,7 +83,15 @@ if (!process.env['SOAK_DISPLAY']) {
   try {
     const inner = spawn(
       'unshare',
-      ['-n', 'sh', '-c', 'ip link set lo up && exec dbus-run-session -- "$@"', 'sh', process.execPath, import.meta.filename],
+      [
+        '-n',
+        'sh',
+        '-c',
+        'ip link set lo up && exec dbus-run-session -- "$@"',
+        'sh',
+        process.execPath,
+        import.meta.filename,
+      ],
       { env: { ...process.env, SOAK_DISPLAY: display }, stdio: ['ignore', 'inherit', 'pipe'] },
     );
     // The private bus's own chatter says nothing about the soak.
