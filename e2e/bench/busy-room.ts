@@ -11,11 +11,10 @@ import { createFreeRoom, findCommunity, sendJson } from '../support/demo-world.t
 import { openMemberBrowser, openRoom, sidebarRoom } from '../support/member-browser.ts';
 import type { MemberBrowser } from '../support/member-browser.ts';
 import { stopAll } from '../support/processes.ts';
-import { startService } from '../support/service.ts';
-import type { LocalService } from '../support/service.ts';
 import { serveClient } from '../support/static-server.ts';
 import { armOpen, scrollUpTo, watchDrawn } from './frame-probes.ts';
 import type { FrameTimes } from './frame-probes.ts';
+import { ms, sleep, spread, startServiceWhenPortFree } from './bench-figures.ts';
 
 const MESSAGES = Number(process.argv[2] ?? 10_000);
 const OPENS = 7;
@@ -25,10 +24,6 @@ const SENDS = 100;
 // Enough requests in flight to keep the service's workers busy without starving the machine.
 const SEED_CONCURRENCY = 12;
 const SEED_BUDGET_MS = 120_000;
-// The hub's WebSocket goes straight to the address the client was built with.
-const SERVICE_PORT = 5080;
-const PORT_WAIT_MS = 15 * 60_000;
-const PORT_RETRY_MS = 5_000;
 const WAIT_MS = 30_000;
 const COMMUNITY = 'Analytical Engines';
 const ROOM = 'busy';
@@ -38,34 +33,6 @@ const MB = 1024 * 1024;
 
 interface Message {
   id: string;
-}
-
-const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
-
-function percentile(sorted: readonly number[], p: number): number {
-  return sorted[Math.min(sorted.length - 1, Math.max(0, Math.ceil((p / 100) * sorted.length) - 1))]!;
-}
-
-function spread(values: readonly number[]): { p50: number; p95: number; p99: number; max: number } {
-  const sorted = [...values].sort((a, b) => a - b);
-  return { p50: percentile(sorted, 50), p95: percentile(sorted, 95), p99: percentile(sorted, 99), max: sorted.at(-1)! };
-}
-
-const ms = (value: number) => value.toFixed(1);
-
-/** Starts the demo service on the port the client was built for, once whoever holds it lets go. */
-async function startServiceWhenPortFree(clientUrl: string): Promise<LocalService> {
-  const args = ['--seed-demo', '--fast-password-hashing', '--app-url', clientUrl, '--allowed-origin', clientUrl];
-  const deadline = Date.now() + PORT_WAIT_MS;
-  for (let told = false; ; told = true) {
-    try {
-      return await startService({ port: SERVICE_PORT, args });
-    } catch (error) {
-      if (Date.now() > deadline) throw error;
-      if (!told) console.error(`port ${SERVICE_PORT} is taken; waiting for it to be free`);
-      await sleep(PORT_RETRY_MS);
-    }
-  }
 }
 
 /**
