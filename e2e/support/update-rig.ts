@@ -1,5 +1,6 @@
-import { By, until } from 'selenium-webdriver';
+import { By } from 'selenium-webdriver';
 import type { WebDriver } from 'selenium-webdriver';
+import { located } from './located.ts';
 import { execFile } from 'node:child_process';
 import { chmodSync, copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
@@ -145,13 +146,13 @@ export class UpdateRig {
   async openSignedIn(): Promise<WebDriver> {
     const painted = this.paints();
     const driver = await openDesktopHost(this.display, { env: this.env, openedFile: '' });
-    const page = await driver.wait(until.elementLocated(By.css('[data-page]')), WAIT_MS);
+    const page = await driver.wait(located(By.css('[data-page]')), WAIT_MS);
     if ((await page.getAttribute('data-page')) === 'login') {
       await page.findElement(By.css('input[name="email"]')).sendKeys('ada@example.com');
       await page.findElement(By.css('input[name="password"]')).sendKeys(DEMO_PASSWORD);
       await page.findElement(By.css('button[type="submit"]')).click();
     }
-    await driver.wait(until.elementLocated(By.css('[data-page="app"]')), WAIT_MS);
+    await driver.wait(located(By.css('[data-page="app"]')), WAIT_MS);
     await this.waitForPaint(painted);
     return driver;
   }
@@ -170,7 +171,7 @@ export class UpdateRig {
    * with the performance.now() of the press.
    */
   async installFromBanner(driver: WebDriver): Promise<number> {
-    const banner = await driver.wait(until.elementLocated(By.css('[aria-label="Update"]')), WAIT_MS);
+    const banner = await driver.wait(located(By.css('[aria-label="Update"]')), WAIT_MS);
     const message = await banner.findElement(By.css('.message')).getText();
     if (message !== `Cloverhub v${this.next.version} is available`) throw new Error(`the banner says "${message}"`);
     const button = await banner.findElement(By.xpath(".//button[normalize-space()='Update & Restart']"));

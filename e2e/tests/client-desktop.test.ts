@@ -4,6 +4,7 @@ import { createServer } from 'node:net';
 import { once } from 'node:events';
 import { By, until } from 'selenium-webdriver';
 import type { WebDriver } from 'selenium-webdriver';
+import { located } from '../support/located.ts';
 import { startDisplay } from '../support/display.ts';
 import { openDesktopHost } from '../support/desktop.ts';
 import { startService } from '../support/service.ts';
@@ -47,7 +48,7 @@ describe('sign-in inside the desktop host', () => {
     const email = 'desktop@example.com';
     await registerAccount(serviceUrl, { email, password: 'desktop-password' });
 
-    const form = await driver.wait(until.elementLocated(By.css('[data-page="login"] form')), WAIT_MS);
+    const form = await driver.wait(located(By.css('[data-page="login"] form')), WAIT_MS);
     // Outside the signed-in shell the page draws the frameless window's own buttons.
     const buttons = await driver.findElements(By.css('app-window-controls button'));
     assert.deepEqual(await Promise.all(buttons.map((b) => b.getAttribute('title'))), ['Minimize', 'Maximize', 'Close']);
@@ -57,10 +58,7 @@ describe('sign-in inside the desktop host', () => {
     await form.findElement(By.css('button[type="submit"]')).click();
     await driver.wait(until.urlIs(`${APP_ORIGIN}/app`), WAIT_MS);
     // The top bar names the signed-in user; registration gave the account this name.
-    const who = await driver.wait(
-      until.elementLocated(By.css('[data-page="app"] app-user-menu .user-button .name')),
-      WAIT_MS,
-    );
+    const who = await driver.wait(located(By.css('[data-page="app"] app-user-menu .user-button .name')), WAIT_MS);
     assert.equal(await who.getAttribute('textContent'), 'Test User');
     assert.equal((await driver.findElements(By.css('app-window-controls button'))).length, 0);
     // Inside the shell the top bar carries them instead.
@@ -72,7 +70,7 @@ describe('sign-in inside the desktop host', () => {
     ]);
 
     await driver.navigate().refresh();
-    await driver.wait(until.elementLocated(By.css('[data-page="app"]')), WAIT_MS);
+    await driver.wait(located(By.css('[data-page="app"]')), WAIT_MS);
     assert.equal(await driver.getCurrentUrl(), `${APP_ORIGIN}/app`);
     const stored = await driver.executeScript<string | null>("return localStorage.getItem('current_user')");
     assert.equal(JSON.parse(stored ?? 'null')?.email, email);

@@ -76,7 +76,7 @@ describe('exploring, joining and creating communities', () => {
 
     // Every missing field is named at once.
     await page.getByRole('button', { name: 'Create Community' }).click();
-    assert.equal((await page.locator('.field-error').count()) >= 3, true);
+    await page.locator('.field-error').nth(2).waitFor({ timeout: WAIT_MS });
 
     await page.getByRole('textbox', { name: 'Community name' }).fill('Tide Table Readers');
     await page

@@ -2,6 +2,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { By, Key, until } from 'selenium-webdriver';
 import type { WebDriver } from 'selenium-webdriver';
+import { clickLocated, located } from '../support/located.ts';
 import { startDisplay } from '../support/display.ts';
 import { desktopEnv, openDesktopHost } from '../support/desktop.ts';
 import { startService } from '../support/service.ts';
@@ -32,37 +33,33 @@ describe('a chat room inside the desktop host', () => {
   });
 
   it('sends what the member types when Enter is pressed, for everyone in the room to read', async () => {
-    const form = await driver.wait(until.elementLocated(By.css('[data-page="login"] form')), WAIT_MS);
+    const form = await driver.wait(located(By.css('[data-page="login"] form')), WAIT_MS);
     await form.findElement(By.css('input[name="email"]')).sendKeys('ada@example.com');
     await form.findElement(By.css('input[name="password"]')).sendKeys(DEMO_PASSWORD);
     await form.findElement(By.css('button[type="submit"]')).click();
 
-    const community = await driver.wait(
-      until.elementLocated(
-        By.xpath("//nav[@aria-label='Communities']//button[.//span[normalize-space()='Analytical Engines']]"),
-      ),
+    await clickLocated(
+      driver,
+      By.xpath("//nav[@aria-label='Communities']//button[.//span[normalize-space()='Analytical Engines']]"),
       WAIT_MS,
     );
-    await community.click();
     // The rail widens over the sidebar while the pointer rests on it; a user moves away first.
     await driver.actions().move({ x: 800, y: 500 }).perform();
-    const general = await driver.wait(
-      until.elementLocated(
-        By.xpath(
-          "//nav[@aria-label='Sidebar']//li[contains(@class, 'room')]/button[.//span[@class='label' and normalize-space()='general']]",
-        ),
+    await clickLocated(
+      driver,
+      By.xpath(
+        "//nav[@aria-label='Sidebar']//li[contains(@class, 'room')]/button[.//span[@class='label' and normalize-space()='general']]",
       ),
       WAIT_MS,
     );
-    await general.click();
-    const heading = await driver.wait(until.elementLocated(By.css('app-room-view h1')), WAIT_MS);
+    const heading = await driver.wait(located(By.css('app-room-view h1')), WAIT_MS);
     await driver.wait(until.elementTextIs(heading, 'general'), WAIT_MS);
 
     const text = 'The difference engine ran all night';
-    const input = await driver.wait(until.elementLocated(By.css('textarea[aria-label="Message #general"]')), WAIT_MS);
+    const input = await driver.wait(located(By.css('textarea[aria-label="Message #general"]')), WAIT_MS);
     await input.sendKeys(text, Key.ENTER);
     await driver.wait(
-      until.elementLocated(By.xpath(`//*[@role='list' and @aria-label='Messages']//p[contains(., '${text}')]`)),
+      located(By.xpath(`//*[@role='list' and @aria-label='Messages']//p[contains(., '${text}')]`)),
       WAIT_MS,
     );
     assert.equal(await input.getAttribute('value'), '', 'the composer is empty after sending');

@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { By, until } from 'selenium-webdriver';
 import type { WebDriver } from 'selenium-webdriver';
+import { located } from '../support/located.ts';
 import { startDisplay } from '../support/display.ts';
 import { desktopEnv, openDesktopHost } from '../support/desktop.ts';
 import type { DesktopEnv } from '../support/desktop.ts';
@@ -89,7 +90,7 @@ describe('hostile rich text inside the desktop host', () => {
 
     desktop = desktopEnv(display);
     driver = await openDesktopHost(display, desktop);
-    const form = await driver.wait(until.elementLocated(By.css('[data-page="login"] form')), WAIT_MS);
+    const form = await driver.wait(located(By.css('[data-page="login"] form')), WAIT_MS);
     await form.findElement(By.css('input[name="email"]')).sendKeys('grace@example.com');
     await form.findElement(By.css('input[name="password"]')).sendKeys(DEMO_PASSWORD);
     await form.findElement(By.css('button[type="submit"]')).click();
@@ -106,12 +107,9 @@ describe('hostile rich text inside the desktop host', () => {
       window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`,
       postPath,
     );
-    const title = await driver.wait(until.elementLocated(By.css('h1#post-title')), WAIT_MS);
+    const title = await driver.wait(located(By.css('h1#post-title')), WAIT_MS);
     await driver.wait(until.elementTextIs(title, 'A post full of traps'), WAIT_MS);
-    await driver.wait(
-      until.elementLocated(By.xpath("//*[contains(@class,'rich-text-content')]//p[.='After the traps']")),
-      WAIT_MS,
-    );
+    await driver.wait(located(By.xpath("//*[contains(@class,'rich-text-content')]//p[.='After the traps']")), WAIT_MS);
   });
 
   after(async () => {

@@ -2,6 +2,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { By, until } from 'selenium-webdriver';
 import type { WebDriver } from 'selenium-webdriver';
+import { located } from '../support/located.ts';
 import { startDisplay } from '../support/display.ts';
 import { desktopEnv, openDesktopHost } from '../support/desktop.ts';
 import { FakeDesktopServices } from '../support/desktop-services.ts';
@@ -36,13 +37,13 @@ describe('signed-in shell inside the desktop host', () => {
   });
 
   it('follows the launch link, raises a system notification while unfocused and opens its room when clicked', async () => {
-    const form = await driver.wait(until.elementLocated(By.css('[data-page="login"] form')), WAIT_MS);
+    const form = await driver.wait(located(By.css('[data-page="login"] form')), WAIT_MS);
     await form.findElement(By.css('input[name="email"]')).sendKeys('ada@example.com');
     await form.findElement(By.css('input[name="password"]')).sendKeys(DEMO_PASSWORD);
     await form.findElement(By.css('button[type="submit"]')).click();
 
     await driver.wait(until.urlIs(`${APP_ORIGIN}/app/notifications`), WAIT_MS);
-    await driver.wait(until.elementLocated(By.css('[data-page="app"] nav[aria-label="Communities"] button')), WAIT_MS);
+    await driver.wait(located(By.css('[data-page="app"] nav[aria-label="Communities"] button')), WAIT_MS);
     // The hub connects in the background; a message sent before it is up would be missed.
     await driver.wait(
       () =>
@@ -69,12 +70,9 @@ describe('signed-in shell inside the desktop host', () => {
 
     await services.invokeNotificationAction('default');
     await driver.wait(until.urlIs(`${APP_ORIGIN}/app/community/${communityId}`), WAIT_MS);
-    const heading = await driver.wait(until.elementLocated(By.css('app-room-view h1, app-room-view h2')), WAIT_MS);
+    const heading = await driver.wait(located(By.css('app-room-view h1, app-room-view h2')), WAIT_MS);
     await driver.wait(until.elementTextContains(heading, 'general'), WAIT_MS);
-    await driver.wait(
-      until.elementLocated(By.xpath("//*[contains(text(), 'Who is in for the harbour loop tomorrow?')]")),
-      WAIT_MS,
-    );
+    await driver.wait(located(By.xpath("//*[contains(text(), 'Who is in for the harbour loop tomorrow?')]")), WAIT_MS);
     assert.equal(await driver.executeScript('return document.visibilityState'), 'visible');
   });
 });

@@ -1,7 +1,8 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { By, until } from 'selenium-webdriver';
+import { By } from 'selenium-webdriver';
 import type { WebDriver } from 'selenium-webdriver';
+import { located } from '../support/located.ts';
 import { startDisplay } from '../support/display.ts';
 import { openDesktopHost } from '../support/desktop.ts';
 import { startService } from '../support/service.ts';
@@ -23,7 +24,7 @@ describe('desktop host start-up', () => {
   });
 
   it('shows the embedded client on its private origin, starting a visitor on sign-in', async () => {
-    const heading = await driver.wait(until.elementLocated(By.css('[data-page="login"] h1')), 15_000);
+    const heading = await driver.wait(located(By.css('[data-page="login"] h1')), 15_000);
     assert.equal(await heading.getText(), 'Welcome back!');
     assert.equal(await driver.getTitle(), 'Cloverhub - Build and Grow Your Community');
     assert.equal(await driver.getCurrentUrl(), 'cloverhub-app://localhost/login');
@@ -34,10 +35,10 @@ describe('desktop host start-up', () => {
 
   it('routes to a lazily loaded page, and a reload of a client route still loads the client', async () => {
     await driver.findElement(By.linkText('Register')).click();
-    const heading = await driver.wait(until.elementLocated(By.css('[data-page="register"] h1')), 10_000);
+    const heading = await driver.wait(located(By.css('[data-page="register"] h1')), 10_000);
     assert.equal(await heading.getText(), 'Create an account');
     await driver.navigate().refresh();
-    await driver.wait(until.elementLocated(By.css('[data-page="register"]')), 10_000);
+    await driver.wait(located(By.css('[data-page="register"]')), 10_000);
     assert.equal(await driver.getCurrentUrl(), 'cloverhub-app://localhost/register');
   });
 
