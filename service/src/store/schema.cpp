@@ -43,7 +43,7 @@ struct schema_step {
 
 // Time stamps are milliseconds since 1970 in UTC. Never edit a step that has
 // shipped: add a new one at the end instead.
-constexpr std::array<schema_step, 10> steps{{
+constexpr std::array<schema_step, 11> steps{{
     {R"(
     CREATE TABLE users (
         id TEXT PRIMARY KEY,
@@ -453,6 +453,12 @@ constexpr std::array<schema_step, 10> steps{{
         updated_at INTEGER NOT NULL
     );
     CREATE UNIQUE INDEX welcome_pages_by_plan ON welcome_pages(community_id, COALESCE(plan_id, ''));
+    )"},
+    // A welcome page may open with a video of the video host, tracked like a post's cover video.
+    {R"(
+    ALTER TABLE welcome_pages ADD COLUMN video_id TEXT;
+    ALTER TABLE welcome_pages ADD COLUMN video_status INTEGER NOT NULL DEFAULT 0;
+    ALTER TABLE welcome_pages ADD COLUMN playback_id TEXT;
     )"},
 }};
 
