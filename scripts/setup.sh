@@ -11,6 +11,7 @@ apt_packages=(
   libbrotli-dev libsodium-dev libsoup-3.0-dev libarchive-dev libpng-dev nlohmann-json3-dev libsqlite3-dev libboost1.81-dev libgtest-dev
   xvfb xauth dbus dbus-x11 chromium wrk curl
   minisign openssl desktop-file-utils
+  fonts-noto-color-emoji
 )
 # Only the first install of the pinned toolchain needs an npm of the machine's own.
 command -v npm >/dev/null 2>&1 || apt_packages+=(nodejs npm)

@@ -299,7 +299,7 @@ describe('the Debian package', () => {
     assert.match(await field('Maintainer'), /^Cloverhub <.+@.+>$/);
     assert.match(await field('Description'), /^Cloverhub desktop app\n .+/);
     const depends = (await field('Depends')).split(/,\s*/).map((dependency) => dependency.split(' ')[0]);
-    for (const library of ['libwebkit2gtk-4.1-0', 'libgtk-3-0', 'libglib2.0-0', 'libc6']) {
+    for (const library of ['libwebkit2gtk-4.1-0', 'libgtk-3-0', 'libglib2.0-0', 'libc6', 'fonts-noto-color-emoji']) {
       assert.ok(depends.includes(library), `${library} missing from ${depends.join(', ')}`);
     }
   });

@@ -39,12 +39,16 @@ set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX "${CLOVERHUB_DIST_DIR}")
+# The pages draw icons, reactions and the rising-star mark as emoji, which need a colour font.
+set(CLOVERHUB_FONT_DEPENDS "fonts-noto-color-emoji")
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS)
-  # Read from the libraries the program is linked with, with the versions it needs.
+  # Read from the libraries the program is linked with, with the versions it needs; CPack adds
+  # them to the fonts named here.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CLOVERHUB_FONT_DEPENDS}")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libwebkit2gtk-4.1-0, libjavascriptcoregtk-4.1-0, libgtk-3-0, libgdk-pixbuf-2.0-0, libglib2.0-0, libsoup-3.0-0, libbrotli1, libsodium23, libarchive13, libstdc++6, libgcc-s1, libc6")
+      "libwebkit2gtk-4.1-0, libjavascriptcoregtk-4.1-0, libgtk-3-0, libgdk-pixbuf-2.0-0, libglib2.0-0, libsoup-3.0-0, libbrotli1, libsodium23, libarchive13, libstdc++6, libgcc-s1, libc6, ${CLOVERHUB_FONT_DEPENDS}")
 endif()
 include(CPack)
