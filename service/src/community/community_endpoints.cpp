@@ -1,5 +1,6 @@
 #include "account/account_rules.hpp"
 #include "commerce/billing_plan_views.hpp"
+#include "commerce/subscription_store.hpp"
 #include "common/api_error.hpp"
 #include "common/authentication.hpp"
 #include "common/json_input.hpp"
@@ -9,6 +10,7 @@
 #include "community/categories.hpp"
 #include "community/routes.hpp"
 #include "community/welcome_marks.hpp"
+#include "community/welcome_page_store.hpp"
 #include "messaging/chat_room_store.hpp"
 #include "messaging/room_access.hpp"
 #include "posts/post_feed.hpp"
@@ -132,6 +134,26 @@ api_response get_community(service_context& context, const route_context& route)
     return json_response(200, {{"success", true}, {"community", out}});
 }
 
+// The getting-started page a viewer sees: the one of their plan, else the one for everybody.
+void add_welcome_page(nlohmann::json& home, service_context& context, const store::community_record& community,
+                      const std::optional<identity>& caller)
+{
+    std::optional<std::string> plan_id;
+    if (caller) {
+        if (const auto held = store::subscription_store{context.db()}.current(community.id, caller->user_id)) {
+            plan_id = held->plan_id;
+        }
+    }
+    const auto page = store::welcome_page_store{context.db()}.shown_to(community.id, plan_id);
+    home["hasWelcomePages"] = page.has_value();
+    home["welcomePage"] = nullptr;
+    if (page) {
+        home["welcomePage"] = {
+            {"content", page->content},
+            {"muxPlaybackId", page->playback_id ? nlohmann::json(*page->playback_id) : nlohmann::json(nullptr)}};
+    }
+}
+
 // The home payload carries every list the page reads; content kinds that the
 // service does not hold yet are answered as empty lists with zero counts.
 nlohmann::json home_payload(service_context& context, const store::community_record& community,
@@ -145,8 +167,7 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
     home["userBillingPlanId"] = nullptr;
     home["userHasSubscription"] = false;
     home["userHasUsedTrial"] = false;
-    home["hasWelcomePages"] = false;
-    home["welcomePage"] = nullptr;
+    add_welcome_page(home, context, community, caller);
     home["hasSeenWelcomePage"] = role && store::welcome_seen(context.db(), community.id, caller->user_id);
     home["affiliateEnabled"] = false;
     for (const auto* list : {"courses", "fileFolders", "chatRooms", "events", "photoAlbums", "videoCategories",

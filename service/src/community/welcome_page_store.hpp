@@ -19,6 +19,11 @@ struct welcome_page_record {
     std::string content;
     bool is_enabled = false;
     std::int64_t updated_at = 0;
+    /// The current upload at the video host, its state as clients read `videoStatus`, and the
+    /// playback id once it is ready.
+    std::optional<std::string> video_id;
+    std::int64_t video_status = 0;
+    std::optional<std::string> playback_id;
 };
 
 /// Welcome pages, at most one per community and plan.
@@ -36,6 +41,12 @@ public:
     [[nodiscard]] std::vector<welcome_page_record> all(std::string_view community_id);
     /// Replaces a page's content and switch.
     void update(std::string_view id, std::string_view content, bool is_enabled, std::int64_t now_ms);
+    /// Points the page at a video (or at none, with status 0).
+    void set_video(std::string_view id, const std::optional<std::string>& video_id, std::int64_t status,
+                   const std::optional<std::string>& playback_id);
+    /// The enabled page shown to a viewer on the plan, falling back to the page without a plan.
+    [[nodiscard]] std::optional<welcome_page_record> shown_to(std::string_view community_id,
+                                                              const std::optional<std::string>& plan_id);
 
 private:
     database& db_;
