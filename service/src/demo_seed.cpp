@@ -4,6 +4,7 @@
 #include "demo_accounts.hpp"
 #include "demo_communities.hpp"
 #include "demo_conversations.hpp"
+#include "demo_home.hpp"
 #include "demo_members.hpp"
 #include "demo_plans.hpp"
 #include "demo_posts.hpp"
@@ -125,6 +126,7 @@ void seed_demo_world(service_context& context)
     seed_demo_members(context, hash);
     seed_demo_communities(context, hash);
     seed_demo_posts(context);
+    seed_demo_home(context);
     work.commit();
 }
 
