@@ -11,16 +11,22 @@ import { brotliCompressSync, constants } from 'node:zlib';
 const dir = process.argv[2];
 const files = readdirSync(dir);
 const main = files.find((f) => /^main-.*\.js$/.test(f));
-const initial = new Set();
-const pending = [main];
-while (pending.length) {
-  const file = pending.pop();
-  if (initial.has(file)) continue;
-  initial.add(file);
-  const text = readFileSync(join(dir, file), 'utf8');
-  // Static imports only: dynamic ones are written import("./chunk-...") and load later.
-  for (const match of text.matchAll(/(?:from|import)\s*["']\.\/([^"']+\.js)["']/g)) pending.push(match[1]);
+
+/** The chunk and every chunk it imports statically, transitively. */
+function staticClosure(start) {
+  const found = new Set();
+  const pending = [start];
+  while (pending.length) {
+    const file = pending.pop();
+    if (found.has(file)) continue;
+    found.add(file);
+    const text = readFileSync(join(dir, file), 'utf8');
+    // Static imports only: dynamic ones are written import("./chunk-...") and load later.
+    for (const match of text.matchAll(/(?:from|import)\s*["']\.\/([^"']+\.js)["']/g)) pending.push(match[1]);
+  }
+  return found;
 }
+const initial = staticClosure(main);
 for (const f of files) if (/^styles-.*\.css$/.test(f)) initial.add(f);
 
 function sizes(names) {
@@ -53,6 +59,31 @@ const when = initial.has(shellChunks[0]) ? 'loaded with the first page' : 'lazy'
 console.log(
   `shell chunk (${when}, ${shellChunks[0]}): ${kB(shell.raw)} kB raw, ${kB(shell.compressed)} kB Brotli; initial bundle ${kB(first.raw)} kB raw (target under 400 kB raw)`,
 );
+
+// The community pages' own chunks, found by their selectors like the shell's: each loads only
+// when its route opens, and none may be in the first page.
+const PAGES = ['app-discover', 'app-explore', 'app-my-communities', 'app-create-community', 'app-community-home'];
+for (const selector of PAGES) {
+  // The shell has a sidebar component of the same name as one page; the page is never in it.
+  const declares = new RegExp(`selectors:\\[\\[["'\`]${selector}["'\`]\\]`);
+  const chunks = files.filter(
+    (f) => /\.js$/.test(f) && f !== shellChunks[0] && declares.test(readFileSync(join(dir, f), 'utf8')),
+  );
+  if (chunks.length === 0) {
+    console.log(`page ${selector}: no chunk carries it`);
+    continue;
+  }
+  const where = chunks.some((f) => initial.has(f)) ? 'IN THE INITIAL BUNDLE' : 'lazy';
+  // What opening the page fetches once the first page and the shell are there.
+  const loaded = new Set([...initial, ...staticClosure(shellChunks[0])]);
+  const fetched = [...new Set(chunks.flatMap((f) => [...staticClosure(f)]))].filter((f) => !loaded.has(f));
+  const own = sizes(chunks);
+  const all = sizes(fetched);
+  console.log(
+    `page ${selector} (${where}, ${chunks.join(', ')}): own chunk ${kB(own.raw)} kB raw, ${kB(own.compressed)} kB Brotli; ` +
+      `with the chunks it brings ${fetched.length} files, ${kB(all.raw)} kB raw, ${kB(all.compressed)} kB Brotli`,
+  );
+}
 
 // The rich-text editor. No route loads it yet, so the app build has no chunk for it: it is bundled
 // here on its own, the way its lazy chunk would be, with what the app has loaded by then (Angular,

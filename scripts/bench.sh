@@ -29,5 +29,6 @@ node "$root/service/bench/inbox-broadcast.ts" "$root/build/service/cloverhub-ser
 (cd "$root/e2e" && node support/chat-latency-benchmark.ts 1000)
 (cd "$root/e2e" && node bench/busy-room.ts 10000)
 (cd "$root/e2e" && node bench/post-open.ts 500)
+(cd "$root/e2e" && node bench/feed-scroll.ts 500)
 (cd "$root/e2e" && node bench/safe-html.ts 300)
 (cd "$root/e2e" && dbus-run-session -- node bench/update-restart.ts 3) 2> >(grep -v '^dbus-daemon\[' >&2)
