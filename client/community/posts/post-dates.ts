@@ -3,6 +3,8 @@
 const DAY_MS = 24 * 60 * 60 * 1000;
 /** Days below which an age is written as a number of days. */
 const DAYS_WRITTEN_OUT = 7;
+/** Days below which a feed card's age is written as a number of weeks. */
+const WEEKS_WRITTEN_OUT = 30;
 
 function parsed(iso: string | null | undefined): Date | null {
   if (!iso) return null;
@@ -41,6 +43,15 @@ export function statusAge(iso: string | null | undefined, now = new Date()): str
   const date = parsed(iso);
   if (!date) return '';
   return recentAge(Math.max(0, calendarDays(date, now))) ?? monthDay(date, date.getFullYear() !== now.getFullYear());
+}
+
+/** The age of a feed card or its comment: as for status posts, with "2w ago" from 7 to 29 days. */
+export function feedAge(iso: string | null | undefined, now = new Date()): string {
+  const date = parsed(iso);
+  if (!date) return '';
+  const days = Math.max(0, calendarDays(date, now));
+  if (days >= DAYS_WRITTEN_OUT && days < WEEKS_WRITTEN_OUT) return `${Math.floor(days / 7)}w ago`;
+  return recentAge(days) ?? monthDay(date, date.getFullYear() !== now.getFullYear());
 }
 
 function recentAge(days: number): string | null {
