@@ -43,7 +43,7 @@ struct schema_step {
 
 // Time stamps are milliseconds since 1970 in UTC. Never edit a step that has
 // shipped: add a new one at the end instead.
-constexpr std::array<schema_step, 11> steps{{
+constexpr std::array<schema_step, 12> steps{{
     {R"(
     CREATE TABLE users (
         id TEXT PRIMARY KEY,
@@ -459,6 +459,96 @@ constexpr std::array<schema_step, 11> steps{{
     ALTER TABLE welcome_pages ADD COLUMN video_id TEXT;
     ALTER TABLE welcome_pages ADD COLUMN video_status INTEGER NOT NULL DEFAULT 0;
     ALTER TABLE welcome_pages ADD COLUMN playback_id TEXT;
+    )"},
+    // Courses with their sections, lessons, downloads and members' progress; events, where each
+    // occurrence of a repeating event is a row of its series.
+    {R"(
+    CREATE TABLE courses (
+        id TEXT PRIMARY KEY,
+        community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+        created_by TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        title TEXT NOT NULL,
+        description TEXT NOT NULL DEFAULT '',
+        thumbnail_url TEXT,
+        hero_color TEXT NOT NULL DEFAULT '#5865f2',
+        is_free INTEGER NOT NULL,
+        price_cents INTEGER,
+        status INTEGER NOT NULL,
+        instructor_id TEXT REFERENCES users(id) ON DELETE SET NULL,
+        instructor_name TEXT,
+        created_at INTEGER NOT NULL,
+        updated_at INTEGER NOT NULL
+    );
+    CREATE INDEX courses_by_community ON courses(community_id, created_at);
+    CREATE TABLE course_plans (
+        course_id TEXT NOT NULL REFERENCES courses(id) ON DELETE CASCADE,
+        plan_id TEXT NOT NULL REFERENCES billing_plans(id) ON DELETE CASCADE,
+        PRIMARY KEY (course_id, plan_id)
+    );
+    CREATE TABLE lesson_groups (
+        id TEXT PRIMARY KEY,
+        course_id TEXT NOT NULL REFERENCES courses(id) ON DELETE CASCADE,
+        title TEXT NOT NULL,
+        sort_order INTEGER NOT NULL
+    );
+    CREATE INDEX lesson_groups_by_course ON lesson_groups(course_id, sort_order);
+    CREATE TABLE lessons (
+        id TEXT PRIMARY KEY,
+        course_id TEXT NOT NULL REFERENCES courses(id) ON DELETE CASCADE,
+        lesson_group_id TEXT REFERENCES lesson_groups(id) ON DELETE SET NULL,
+        title TEXT NOT NULL,
+        content TEXT NOT NULL DEFAULT '',
+        status INTEGER NOT NULL,
+        sort_order INTEGER NOT NULL,
+        video_id TEXT,
+        video_status INTEGER NOT NULL DEFAULT 0,
+        playback_id TEXT,
+        video_duration INTEGER,
+        video_thumbnail_url TEXT,
+        created_at INTEGER NOT NULL
+    );
+    CREATE INDEX lessons_by_course ON lessons(course_id, sort_order);
+    CREATE TABLE course_resources (
+        id TEXT PRIMARY KEY,
+        course_id TEXT NOT NULL REFERENCES courses(id) ON DELETE CASCADE,
+        lesson_id TEXT REFERENCES lessons(id) ON DELETE CASCADE,
+        file_name TEXT NOT NULL,
+        file_url TEXT NOT NULL,
+        file_size INTEGER NOT NULL,
+        content_type TEXT NOT NULL,
+        created_at INTEGER NOT NULL
+    );
+    CREATE INDEX course_resources_by_course ON course_resources(course_id, lesson_id);
+    CREATE TABLE lesson_completions (
+        lesson_id TEXT NOT NULL REFERENCES lessons(id) ON DELETE CASCADE,
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        completed_at INTEGER NOT NULL,
+        PRIMARY KEY (lesson_id, user_id)
+    );
+    CREATE INDEX lesson_completions_by_user ON lesson_completions(user_id);
+    CREATE TABLE events (
+        id TEXT PRIMARY KEY,
+        community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+        created_by TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        series_id TEXT NOT NULL,
+        slug TEXT NOT NULL COLLATE NOCASE,
+        title TEXT NOT NULL,
+        description TEXT NOT NULL DEFAULT '',
+        event_date INTEGER NOT NULL,
+        is_free INTEGER NOT NULL,
+        price_cents INTEGER,
+        recurrence_type INTEGER NOT NULL DEFAULT 0,
+        created_at INTEGER NOT NULL,
+        updated_at INTEGER NOT NULL
+    );
+    CREATE INDEX events_by_community ON events(community_id, event_date);
+    CREATE INDEX events_by_series ON events(series_id);
+    CREATE UNIQUE INDEX events_by_slug ON events(community_id, slug);
+    CREATE TABLE event_plans (
+        event_id TEXT NOT NULL REFERENCES events(id) ON DELETE CASCADE,
+        plan_id TEXT NOT NULL REFERENCES billing_plans(id) ON DELETE CASCADE,
+        PRIMARY KEY (event_id, plan_id)
+    );
     )"},
 }};
 
