@@ -7,9 +7,9 @@ import { DirectMessageEndpoints } from './direct-message-endpoints';
 import { EndpointFamily } from './endpoint-family';
 import { InboxEndpoints } from './inbox-endpoints';
 import { NotificationEndpoints } from './notification-endpoints';
+import { SessionEndpoints } from './session-endpoints';
 import { apiPath, id, queryParams } from './api-path';
 import { ApiResult } from './records/api-result';
-import { AuthResponse, ChangePasswordRequest, LoginRequest, RegisterRequest } from './records/account';
 import { skipAuthContext } from './skip-auth';
 import {
   CommunityBrowseResult,
@@ -48,59 +48,14 @@ import {
 
 /**
  * One method per REST endpoint of the service; it keeps no state and caches nothing. The
- * messaging, notification, account and billing plan endpoints come from their own family files.
+ * session, messaging, notification, account and billing plan endpoints come from their own family files.
  */
 @Injectable({ providedIn: 'root' })
 export class ApiService extends BillingPlanEndpoints(
-  AccountEndpoints(NotificationEndpoints(InboxEndpoints(DirectMessageEndpoints(ChatRoomEndpoints(EndpointFamily))))),
+  AccountEndpoints(
+    SessionEndpoints(NotificationEndpoints(InboxEndpoints(DirectMessageEndpoints(ChatRoomEndpoints(EndpointFamily))))),
+  ),
 ) {
-  // Sign-in and account recovery
-
-  /** Signs in. */
-  login(body: LoginRequest): Observable<AuthResponse> {
-    return this.client.post(() => '/auth/login', body);
-  }
-
-  /** Creates an account and signs in. */
-  register(body: RegisterRequest): Observable<AuthResponse> {
-    return this.client.post(() => '/auth/register', body);
-  }
-
-  /** Renews the token pair. */
-  refreshToken(body: { refreshToken: string }): Observable<AuthResponse> {
-    return this.client.post(() => '/auth/refresh', body);
-  }
-
-  /** Ends the session on the service. */
-  logout(body: { refreshToken: string }): Observable<ApiResult> {
-    return this.client.post(() => '/auth/logout', body);
-  }
-
-  /** Sends a password reset link. */
-  forgotPassword(body: { email: string }): Observable<ApiResult> {
-    return this.client.post(() => '/auth/forgot-password', body);
-  }
-
-  /** Sets a new password with the e-mailed token. */
-  resetPassword(body: { token: string; newPassword: string }): Observable<ApiResult> {
-    return this.client.post(() => '/auth/reset-password', body);
-  }
-
-  /** Confirms the e-mail address with the e-mailed token. */
-  verifyEmail(body: { token: string; userId: string }): Observable<ApiResult> {
-    return this.client.post(() => '/auth/verify-email', body);
-  }
-
-  /** Sends the verification e-mail again. */
-  resendVerificationEmail(): Observable<ApiResult> {
-    return this.client.post(() => '/auth/resend-verification', {});
-  }
-
-  /** Changes the password of the signed-in user. */
-  changePassword(body: ChangePasswordRequest): Observable<ApiResult> {
-    return this.client.post(() => '/auth/change-password', body);
-  }
-
   // Communities
 
   /** Creates a community. */

@@ -79,6 +79,7 @@ describe('CustomDomainService.detect', () => {
     const { service, backend } = setUp();
     localStorage.setItem(CUSTOM_DOMAIN_KEY, JSON.stringify(entry));
     const detection = service.detect(() => NOW);
+    await vi.dynamicImportSettled();
     expect(localStorage.getItem(CUSTOM_DOMAIN_KEY)).toBeNull();
     const request = backend.expectOne((r) => r.url === `${settings.apiUrl}/community/resolve-domain`);
     expect(request.request.params.get('domain')).toBe(HOST);
@@ -113,6 +114,7 @@ describe('CustomDomainService.detect', () => {
   ])('marks the domain not found after %s', async (_case, answer, status) => {
     const { service, backend } = setUp();
     const detection = service.detect(() => NOW);
+    await vi.dynamicImportSettled();
     backend
       .expectOne((r) => r.url.endsWith('/community/resolve-domain'))
       .flush(answer, { status, statusText: status === 200 ? 'OK' : 'Unavailable' });

@@ -1,7 +1,7 @@
 import { DOCUMENT } from '@angular/common';
-import { Injectable, inject, signal } from '@angular/core';
+import { Injectable, Injector, inject, signal } from '@angular/core';
 import { firstValueFrom } from 'rxjs';
-import { ApiService } from '../../api/api-service';
+import { lazyApi } from '../../api/lazy-api';
 import { StorageService } from '../storage/storage-service';
 import { ThemeService, parseTheme } from '../theme/theme-service';
 import { isKnownHost } from './known-hosts';
@@ -28,7 +28,7 @@ export interface CustomDomainEntry {
 /** Tells whether the client is served on a community's own domain, and which community that is. */
 @Injectable({ providedIn: 'root' })
 export class CustomDomainService {
-  private readonly api = inject(ApiService);
+  private readonly injector = inject(Injector);
   private readonly storage = inject(StorageService);
   private readonly theme = inject(ThemeService);
   private readonly document = inject(DOCUMENT);
@@ -72,7 +72,8 @@ export class CustomDomainService {
       return;
     }
     try {
-      const answer = await firstValueFrom(this.api.resolveDomain(host));
+      const api = await lazyApi(this.injector);
+      const answer = await firstValueFrom(api.resolveDomain(host));
       if (answer.success && answer.slug) {
         const entry: CustomDomainEntry = {
           host,

@@ -1,8 +1,8 @@
-import { inject } from '@angular/core';
+import { Injector, inject } from '@angular/core';
 import { CanActivateFn, Router } from '@angular/router';
-import { catchError, map, of } from 'rxjs';
+import { catchError, from, map, of, switchMap } from 'rxjs';
 import { AuthService } from '../session/auth-service';
-import { ApiService } from '../../api/api-service';
+import { lazyApi } from '../../api/lazy-api';
 import { ADMIN_ROLE } from '../../api/records/community';
 
 /** Admits a user who administers at least one community; a failed check counts as a refusal. */
@@ -10,14 +10,13 @@ export const communityAdminGuard: CanActivateFn = () => {
   const router = inject(Router);
   if (!inject(AuthService).isAuthenticated()) return router.createUrlTree(['/login']);
   const refuse = router.createUrlTree(['/app']);
-  return inject(ApiService)
-    .getMyCommunities()
-    .pipe(
-      map((answer) =>
-        answer.success && (answer.communities ?? []).some((community) => (community.userRole ?? 0) >= ADMIN_ROLE)
-          ? true
-          : refuse,
-      ),
-      catchError(() => of(refuse)),
-    );
+  return from(lazyApi(inject(Injector))).pipe(
+    switchMap((api) => api.getMyCommunities()),
+    map((answer) =>
+      answer.success && (answer.communities ?? []).some((community) => (community.userRole ?? 0) >= ADMIN_ROLE)
+        ? true
+        : refuse,
+    ),
+    catchError(() => of(refuse)),
+  );
 };

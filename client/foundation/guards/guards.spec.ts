@@ -136,6 +136,7 @@ describe('route guards', () => {
     const { router, backend } = setUp({ signedIn: true });
     const navigation = open(router, '/app/admin/dashboard');
     await new Promise((resolve) => setTimeout(resolve));
+    await vi.dynamicImportSettled();
     const request = backend.expectOne(`${settings.apiUrl}/community/mine`);
     if (status) request.flush(answer, { status, statusText: 'error' });
     else request.flush(answer);

@@ -1,7 +1,7 @@
 import { HttpErrorResponse } from '@angular/common/http';
 import { Injectable, inject } from '@angular/core';
 import { AsyncSubject, Observable, catchError, map, of } from 'rxjs';
-import { ApiService } from '../../api/api-service';
+import { SessionApi } from '../../api/session-api';
 import { AuthResponse } from '../../api/records/account';
 import { AuthService } from '../session/auth-service';
 
@@ -35,7 +35,7 @@ function renewed(answer: AuthResponse): answer is AuthResponse & { token: string
 @Injectable({ providedIn: 'root' })
 export class TokenRenewal {
   private readonly auth = inject(AuthService);
-  private readonly api = inject(ApiService);
+  private readonly api = inject(SessionApi);
   private flight: Observable<RenewalOutcome> | null = null;
 
   /** A renewal is in flight. */

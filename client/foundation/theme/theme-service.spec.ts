@@ -47,10 +47,11 @@ describe('ThemeService', () => {
     expect(shown()).toBe('light');
   });
 
-  it('saves a toggled theme and keeps the user the service answers with', () => {
+  it('saves a toggled theme and keeps the user the service answers with', async () => {
     const { theme, auth, backend } = setUp({ ...USER, lastName: null });
     theme.toggleTheme();
     expect(shown()).toBe('light');
+    await vi.dynamicImportSettled();
     const save = backend.expectOne(`${settings.apiUrl}/user/profile`);
     expect(save.request.body).toEqual({ themePreference: 'light' });
     save.flush({ success: true, user: { ...USER, themePreference: 'light' } });
@@ -68,10 +69,11 @@ describe('ThemeService', () => {
       'the save fails',
       (save: ReturnType<HttpTestingController['expectOne']>) => save.error(new ProgressEvent('error')),
     ],
-  ])('flips back when %s', (_case, answer) => {
+  ])('flips back when %s', async (_case, answer) => {
     const { theme, backend } = setUp(USER);
     theme.toggleTheme();
     expect(shown()).toBe('light');
+    await vi.dynamicImportSettled();
     answer(backend.expectOne(`${settings.apiUrl}/user/profile`));
     expect(shown()).toBe('dark');
   });

@@ -2,7 +2,7 @@ import { DOCUMENT } from '@angular/common';
 import { Injectable, Injector, computed, effect, inject, signal, untracked } from '@angular/core';
 import { AuthService } from '../session/auth-service';
 import { StorageService } from '../storage/storage-service';
-import { ApiService } from '../../api/api-service';
+import { lazyApi } from '../../api/lazy-api';
 import { User } from '../../api/records/account';
 
 /** One of the two looks of the client. */
@@ -20,7 +20,6 @@ export function parseTheme(value: unknown): Theme | null {
 export class ThemeService {
   private readonly auth = inject(AuthService);
   private readonly storage = inject(StorageService);
-  private readonly api = inject(ApiService);
   private readonly injector = inject(Injector);
   private readonly root = inject(DOCUMENT).documentElement;
   private readonly current = signal<Theme>('dark');
@@ -62,16 +61,20 @@ export class ThemeService {
     this.apply(next);
     if (!this.auth.user()) return;
     // Only the theme: names sent from a stored copy could undo a change made on another device.
-    this.api.updateProfile({ themePreference: next }).subscribe({
-      next: (answer) => {
-        if (!answer.success) {
-          this.apply(previous);
-          return;
-        }
-        if (answer.user) this.auth.updateUser(answer.user);
-      },
-      error: () => this.apply(previous),
-    });
+    lazyApi(this.injector).then(
+      (api) =>
+        api.updateProfile({ themePreference: next }).subscribe({
+          next: (answer) => {
+            if (!answer.success) {
+              this.apply(previous);
+              return;
+            }
+            if (answer.user) this.auth.updateUser(answer.user);
+          },
+          error: () => this.apply(previous),
+        }),
+      () => this.apply(previous),
+    );
   }
 
   private applyFor(user: User | null): void {
