@@ -1,0 +1,61 @@
+import { ChangeDetectionStrategy, Component, computed, effect, inject, input, untracked } from '@angular/core';
+import { toSignal } from '@angular/core/rxjs-interop';
+import { ActivatedRoute, Router } from '@angular/router';
+import { ChatTab } from './chat-tab';
+import { CommunityHomeState } from './community-home-state';
+import { GettingStartedTab } from './getting-started-tab';
+import { HomeHero } from './home-hero';
+import { LINK_PARAMETERS, readHomeLink } from './home-link';
+import { HomePostsTab } from './home-posts-tab';
+import { HomeSidebar } from './home-sidebar';
+import { HomeTabRow, TAB_PANEL_ID, tabId } from './home-tab-row';
+import { rowTabs, tabLabel } from './home-tabs';
+
+/** A community's home: its hero, tabs and sidebar, for members and visitors alike. */
+@Component({
+  selector: 'app-community-home',
+  imports: [ChatTab, GettingStartedTab, HomeHero, HomePostsTab, HomeSidebar, HomeTabRow],
+  providers: [CommunityHomeState],
+  templateUrl: './community-home-page.html',
+  styleUrl: './community-home-page.css',
+  changeDetection: ChangeDetectionStrategy.OnPush,
+  host: { 'data-page': 'community-home' },
+})
+export class CommunityHomePage {
+  protected readonly state = inject(CommunityHomeState);
+  private readonly router = inject(Router);
+  private readonly query = toSignal(inject(ActivatedRoute).queryParamMap, { requireSync: true });
+
+  /** The community's id or slug, from the route. */
+  readonly id = input('');
+
+  protected readonly tabs = computed(() => {
+    const home = this.state.home();
+    return home ? rowTabs(home) : [];
+  });
+  /** A tab kept or linked for a community that does not show it has no tab to label its panel. */
+  protected readonly panelLabelledBy = computed(() => {
+    const active = this.state.activeTab();
+    return this.tabs().some((tab) => tab.name === active) ? tabId(active) : null;
+  });
+  protected readonly panelLabel = computed(() => tabLabel(this.state.activeTab()));
+  protected readonly panelId = TAB_PANEL_ID;
+
+  constructor() {
+    effect(() => {
+      const id = this.id();
+      const link = readHomeLink(this.query());
+      untracked(() => {
+        this.state.follow(id, link);
+        if (link.present) this.dropLinkParameters();
+      });
+    });
+  }
+
+  /** Once read, the tab parameters leave the address, so a reload or a back step does not repeat them. */
+  private dropLinkParameters(): void {
+    const url = this.router.parseUrl(this.router.url);
+    for (const name of LINK_PARAMETERS) delete url.queryParams[name];
+    void this.router.navigateByUrl(url, { replaceUrl: true });
+  }
+}
