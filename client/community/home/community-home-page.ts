@@ -45,6 +45,9 @@ export class CommunityHomePage {
     effect(() => {
       const id = this.id();
       const link = readHomeLink(this.query());
+      // The route always names a community; until the input arrives there is nothing to follow,
+      // and a link read now would be spent on no community.
+      if (!id) return;
       untracked(() => {
         this.state.follow(id, link);
         if (link.present) this.dropLinkParameters();
