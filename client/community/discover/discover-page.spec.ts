@@ -1,9 +1,9 @@
 import { HttpRequest } from '@angular/common/http';
-import { TestRequest } from '@angular/common/http/testing';
 import { PostSummary } from '../../api/records/post';
 import { StatusPost } from '../../api/records/status-post';
 import { settings } from '../../foundation/settings/settings';
 import { PageHarness } from '../../foundation/testing/page-harness';
+import { answer, buttonNamed, clickOn, textsOf, typeInto } from '../feed/testing/card-testing';
 import { DiscoverPage } from './discover-page';
 
 const API = settings.apiUrl;
@@ -51,19 +51,6 @@ const feedPage = (page: Page, number: number) =>
       request.params.get('page') === String(number) &&
       request.params.get('pageSize') === '20',
   );
-async function answer(page: Page, request: TestRequest, body: object, status = 200): Promise<void> {
-  request.flush(body, { status, statusText: status === 200 ? 'OK' : 'Error' });
-  await page.settle();
-}
-const button = (page: Page, text: string) =>
-  [...page.element.querySelectorAll<HTMLButtonElement>('button')].find((node) => node.textContent?.trim() === text);
-const texts = (page: Page, selector: string) =>
-  [...page.element.querySelectorAll(selector)].map((node) => node.textContent?.trim());
-async function click(page: Page, target: Element | null | undefined): Promise<void> {
-  (target as HTMLElement).click();
-  await page.settle();
-}
-
 async function open(): Promise<Page> {
   localStorage.setItem('current_user', JSON.stringify(VIEWER));
   return PageHarness.open(DiscoverPage, '/app');
@@ -100,23 +87,23 @@ describe('DiscoverPage', () => {
       ],
       hasMore: true,
     });
-    expect(texts(page, '.cards > li .title, .cards > li .status-text')).toEqual(['Status 1', 'Post 1']);
+    expect(textsOf(page, '.cards > li .title, .cards > li .status-text')).toEqual(['Status 1', 'Post 1']);
 
     FakeObserver.all.at(-1)!.show();
     await page.settle();
     expect(page.element.querySelector('.sentinel')).toBeNull();
     expect(page.element.querySelector('.more .spinner')).not.toBeNull();
     await answer(page, feedPage(page, 2), { success: true, items: [], posts: [post(2)], totalCount: 4 });
-    expect(texts(page, '.cards .title')).toEqual(['Post 1', 'Post 2']);
+    expect(textsOf(page, '.cards .title')).toEqual(['Post 1', 'Post 2']);
 
     FakeObserver.all.at(-1)!.show();
     await answer(page, feedPage(page, 3), { message: 'Feed is resting' }, 503);
     expect(page.text('[role="alert"]')).toBe('Feed is resting');
     expect(page.element.querySelector('.cards')).toBeNull();
 
-    await click(page, button(page, 'Retry'));
+    await clickOn(page, buttonNamed(page, 'Retry'));
     await answer(page, feedPage(page, 1), { success: true, items: [{ type: 0, blogPost: post(1) }], totalCount: 1 });
-    expect(texts(page, '.cards .title')).toEqual(['Post 1']);
+    expect(textsOf(page, '.cards .title')).toEqual(['Post 1']);
     expect(page.element.querySelector('.sentinel')).toBeNull();
   });
 
@@ -128,14 +115,14 @@ describe('DiscoverPage', () => {
     const page = await opened();
     await answer(page, feedPage(page, 1), body, status);
     expect(page.text('[role="alert"]')).toBe(shown);
-    expect(button(page, 'Retry')).toBeDefined();
+    expect(buttonNamed(page, 'Retry')).toBeDefined();
   });
 
   it('posts a status with its images on top of the feed, uploading only as many images as fit', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const page = await opened();
     await answer(page, feedPage(page, 1), { success: true, items: [{ type: 0, blogPost: post(1) }] });
-    await click(page, button(page, "What's on your mind?"));
+    await clickOn(page, buttonNamed(page, "What's on your mind?"));
     const field = page.element.querySelector<HTMLTextAreaElement>('textarea[name="status"]')!;
     expect(document.activeElement).toBe(field);
 
@@ -158,19 +145,17 @@ describe('DiscoverPage', () => {
     await answer(page, pending[2], { success: true, imageUrl: `${FILES}/uploads/3.png` });
     expect(page.element.querySelector('.composer .images')?.className).toContain('count-3');
 
-    expect(button(page, 'Post')!.disabled).toBe(true);
-    field.value = '  Clear skies tonight  ';
-    field.dispatchEvent(new Event('input'));
-    await page.settle();
-    await click(page, button(page, 'Post'));
+    expect(buttonNamed(page, 'Post')!.disabled).toBe(true);
+    await typeInto(page, field, '  Clear skies tonight  ');
+    await clickOn(page, buttonNamed(page, 'Post'));
     const create = page.backend.expectOne({ method: 'POST', url: `${API}/status-posts` });
     expect(create.request.body).toEqual({
       content: 'Clear skies tonight',
       imageUrls: [0, 1, 3].map((n) => `${FILES}/uploads/${n}.png`),
     });
     await answer(page, create, { success: true, data: statusPost(9, 'Clear skies tonight') });
-    expect(texts(page, '.cards > li .title, .cards > li .status-text')).toEqual(['Clear skies tonight', 'Post 1']);
-    expect(button(page, "What's on your mind?")).toBeDefined();
+    expect(textsOf(page, '.cards > li .title, .cards > li .status-text')).toEqual(['Clear skies tonight', 'Post 1']);
+    expect(buttonNamed(page, "What's on your mind?")).toBeDefined();
   });
 
   it('filters the sidebar communities by category whatever the case, listing at most eight', async () => {
@@ -188,14 +173,14 @@ describe('DiscoverPage', () => {
       { name: 'Astronomy', communityCount: 0 },
     ]);
     expect(page.element.querySelectorAll('.communities li')).toHaveLength(8);
-    expect(button(page, 'All')?.getAttribute('aria-pressed')).toBe('true');
+    expect(buttonNamed(page, 'All')?.getAttribute('aria-pressed')).toBe('true');
 
-    await click(page, button(page, 'Music 9'));
-    expect(button(page, 'Music 9')?.getAttribute('aria-pressed')).toBe('true');
-    expect(texts(page, '.communities .members')).toEqual(Array(8).fill('⭐ Rising Star'));
-    await click(page, button(page, 'Astronomy 0'));
+    await clickOn(page, buttonNamed(page, 'Music 9'));
+    expect(buttonNamed(page, 'Music 9')?.getAttribute('aria-pressed')).toBe('true');
+    expect(textsOf(page, '.communities .members')).toEqual(Array(8).fill('⭐ Rising Star'));
+    await clickOn(page, buttonNamed(page, 'Astronomy 0'));
     expect(page.text('.empty')).toBe('No communities found');
-    await click(page, button(page, 'All'));
-    expect(texts(page, '.communities .name')).toContain('Band 7');
+    await clickOn(page, buttonNamed(page, 'All'));
+    expect(textsOf(page, '.communities .name')).toContain('Band 7');
   });
 });

@@ -30,6 +30,7 @@ import { MAX_STATUS_IMAGES, STATUS_MAX_LENGTH, imageSlots } from './composer-rul
   imports: [PersonAvatar, ImageLightbox],
   templateUrl: './status-composer.html',
   styleUrls: [
+    '../posts/comment-list.css',
     '../feed/image-grid.css',
     '../shell/shell-sidebar/conversation-list/spinner.css',
     './status-composer.css',
@@ -41,6 +42,8 @@ export class StatusComposer {
   private readonly injector = inject(Injector);
   private readonly field = viewChild<ElementRef<HTMLTextAreaElement>>('field');
   private readonly requests = new Subscription();
+  /** Uploads of the images being attached; "Cancel" drops them with the images. */
+  private uploading = new Subscription();
 
   /** The status post the service took. */
   readonly posted = output<StatusPost>();
@@ -63,7 +66,10 @@ export class StatusComposer {
   protected readonly canPost = computed(() => !!this.text().trim() && !this.sending());
 
   constructor() {
-    inject(DestroyRef).onDestroy(() => this.requests.unsubscribe());
+    inject(DestroyRef).onDestroy(() => {
+      this.requests.unsubscribe();
+      this.uploading.unsubscribe();
+    });
   }
 
   protected expand(): void {
@@ -77,6 +83,9 @@ export class StatusComposer {
     this.text.set('');
     this.images.set([]);
     this.lightbox.set(null);
+    this.uploading.unsubscribe();
+    this.uploading = new Subscription();
+    this.uploads.set(0);
   }
 
   protected chosen(event: Event): void {
@@ -113,7 +122,7 @@ export class StatusComposer {
   private upload(file: File): void {
     this.uploads.update((count) => count + 1);
     const finished = () => this.uploads.update((count) => count - 1);
-    this.requests.add(
+    this.uploading.add(
       this.service.uploadImage(file).subscribe({
         next: (answer) => {
           finished();

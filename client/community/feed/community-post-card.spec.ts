@@ -1,9 +1,8 @@
 import { Component, signal } from '@angular/core';
-import { HttpRequest } from '@angular/common/http';
-import { TestRequest } from '@angular/common/http/testing';
 import { PostSummary } from '../../api/records/post';
 import { settings } from '../../foundation/settings/settings';
 import { PageHarness } from '../../foundation/testing/page-harness';
+import { answer, buttonNamed, clickOn, firstPageOf, textsOf, typeInto } from './testing/card-testing';
 import { CommunityPostCard, PostCardCommunity, PostCardVariant } from './community-post-card';
 
 const C = '11111111-1111-4111-8111-111111111111';
@@ -67,26 +66,6 @@ async function card(post = summary(), variant: PostCardVariant = 'discover'): Pr
   return page;
 }
 
-const button = (page: Card, text: string) =>
-  [...page.element.querySelectorAll<HTMLButtonElement>('button')].find((node) => node.textContent?.trim() === text);
-const texts = (page: Card, selector: string) =>
-  [...page.element.querySelectorAll(selector)].map((node) => node.textContent?.trim());
-async function click(page: Card, target: Element | null | undefined): Promise<void> {
-  (target as HTMLElement).click();
-  await page.settle();
-}
-const commentsPage = (page: Card, size: number) =>
-  page.backend.expectOne(
-    (request: HttpRequest<unknown>) =>
-      request.url === `${POST_URL}/comments` &&
-      request.params.get('page') === '1' &&
-      request.params.get('pageSize') === String(size),
-  );
-async function answer(page: Card, request: TestRequest, body: object, status = 200): Promise<void> {
-  request.flush(body, { status, statusText: status === 200 ? 'OK' : 'Error' });
-  await page.settle();
-}
-
 describe('CommunityPostCard', () => {
   afterEach(() => {
     localStorage.clear();
@@ -100,10 +79,10 @@ describe('CommunityPostCard', () => {
     expect(page.text('.byline')?.replace(/\s+/g, ' ')).toBe('Ada · Today');
     expect(page.text('.pill')).toBe('Free');
     expect(page.element.querySelector('.title a')?.getAttribute('href')).toBe(`/app/community/${C}/post/${P}`);
-    expect(texts(page, '.badge')).toEqual(['❤️Love2']);
+    expect(textsOf(page, '.badge')).toEqual(['❤️Love2']);
     expect(page.text('.count')).toBe('4 comments');
 
-    await click(page, page.element.querySelector('.text'));
+    await clickOn(page, page.element.querySelector('.text'));
     expect(page.router.url).toBe(`/app/community/${C}/post/${P}`);
     expect(page.router.lastSuccessfulNavigation()?.extras.state).toEqual({ from: 'discover' });
   });
@@ -113,7 +92,7 @@ describe('CommunityPostCard', () => {
     expect(page.element.querySelector('a.community')).toBeNull();
     expect(page.text('.community-name')).toBe('Night Owls');
     expect(page.text('.byline')?.replace(/\s+/g, ' ')).toBe('Ada · Mar 5, 2025');
-    expect(button(page, '💬 Comment')).toBeUndefined();
+    expect(buttonNamed(page, '💬 Comment')).toBeUndefined();
     expect(page.element.querySelector('.count')).toBeNull();
   });
 
@@ -127,8 +106,8 @@ describe('CommunityPostCard', () => {
       expect(page.text('.lock')).toBe(`🔒 ${lock}`);
       expect(page.text('.pill')).toBe('Premium');
       expect(page.element.querySelector('.title a')).toBeNull();
-      await click(page, page.element.querySelector('.text'));
-      await click(page, page.element.querySelector('.lock'));
+      await clickOn(page, page.element.querySelector('.text'));
+      await clickOn(page, page.element.querySelector('.lock'));
       expect(page.router.url).toBe('/app');
       expect(page.fixture.componentInstance.lockedClicks).toBe(asked);
     },
@@ -136,28 +115,35 @@ describe('CommunityPostCard', () => {
 
   it('loads the first comments once, views more with room for five, and puts a sent one on top', async () => {
     const page = await card();
-    await click(page, button(page, '💬 Comment'));
-    await answer(page, commentsPage(page, 2), { success: true, comments: [comment(1), comment(2)], hasMore: true });
-    await click(page, button(page, '💬 Comment'));
-    await click(page, button(page, '💬 Comment'));
+    await clickOn(page, buttonNamed(page, '💬 Comment'));
+    await answer(page, firstPageOf(page, `${POST_URL}/comments`, 2), {
+      success: true,
+      comments: [comment(1), comment(2)],
+      hasMore: true,
+    });
+    await clickOn(page, buttonNamed(page, '💬 Comment'));
+    await clickOn(page, buttonNamed(page, '💬 Comment'));
     page.backend.expectNone(`${POST_URL}/comments`);
-    expect(texts(page, '.comment .text')).toEqual(['Comment 1', 'Comment 2']);
+    expect(textsOf(page, '.comment .text')).toEqual(['Comment 1', 'Comment 2']);
 
-    await click(page, button(page, 'View more comments'));
-    expect(button(page, 'Loading...')?.disabled).toBe(true);
-    await answer(page, commentsPage(page, 7), { success: true, comments: [1, 2, 3].map(comment), hasMore: false });
-    expect(texts(page, '.comment .text')).toEqual(['Comment 1', 'Comment 2', 'Comment 3']);
-    expect(button(page, 'View more comments')).toBeUndefined();
+    await clickOn(page, buttonNamed(page, 'View more comments'));
+    expect(buttonNamed(page, 'Loading...')?.disabled).toBe(true);
+    await answer(page, firstPageOf(page, `${POST_URL}/comments`, 7), {
+      success: true,
+      comments: [1, 2, 3].map(comment),
+      hasMore: false,
+    });
+    expect(textsOf(page, '.comment .text')).toEqual(['Comment 1', 'Comment 2', 'Comment 3']);
+    expect(buttonNamed(page, 'View more comments')).toBeUndefined();
 
     const field = page.element.querySelector<HTMLTextAreaElement>('textarea')!;
-    field.value = '  Lovely  ';
-    field.dispatchEvent(new Event('input'));
+    await typeInto(page, field, '  Lovely  ');
     field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter' }));
     await page.settle();
     const sent = page.backend.expectOne({ method: 'POST', url: `${POST_URL}/comments` });
     expect(sent.request.body).toEqual({ content: 'Lovely' });
     await answer(page, sent, { success: true, comment: { ...comment(9), content: 'Lovely' } });
-    expect(texts(page, '.comment .text')[0]).toBe('Lovely');
+    expect(textsOf(page, '.comment .text')[0]).toBe('Lovely');
     expect(page.text('.count')).toBe('5 comments');
     expect(field.value).toBe('');
   });
@@ -169,21 +155,19 @@ describe('CommunityPostCard', () => {
   ])('in the %s variant a failed comment load (%i) shows %j', async (variant, status, body, shown) => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const page = await card(summary(), variant);
-    await click(page, button(page, '💬 Comment'));
-    await answer(page, commentsPage(page, 2), body, status);
+    await clickOn(page, buttonNamed(page, '💬 Comment'));
+    await answer(page, firstPageOf(page, `${POST_URL}/comments`, 2), body, status);
     expect(page.text('[role="alert"]')).toBe(shown);
   });
 
   it('writes a failed send in the panel and keeps the text', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const page = await card();
-    await click(page, button(page, '💬 Comment'));
-    await answer(page, commentsPage(page, 2), { success: true, comments: [], hasMore: false });
+    await clickOn(page, buttonNamed(page, '💬 Comment'));
+    await answer(page, firstPageOf(page, `${POST_URL}/comments`, 2), { success: true, comments: [], hasMore: false });
     const field = page.element.querySelector<HTMLTextAreaElement>('textarea')!;
-    field.value = 'Hi';
-    field.dispatchEvent(new Event('input'));
-    await page.settle();
-    await click(page, page.element.querySelector('[aria-label="Send comment"]'));
+    await typeInto(page, field, 'Hi');
+    await clickOn(page, page.element.querySelector('[aria-label="Send comment"]'));
     await answer(page, page.backend.expectOne(`${POST_URL}/comments`), {}, 500);
     expect(page.text('[role="alert"]')).toBe('Failed to post comment');
     expect(field.value).toBe('Hi');
@@ -192,12 +176,12 @@ describe('CommunityPostCard', () => {
   it('reacts at once and takes the reaction back when the service fails', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const page = await card();
-    await click(page, page.element.querySelector('app-reaction-picker .main'));
-    expect(texts(page, '.badge')).toEqual(['❤️Love2', '👍Like']);
+    await clickOn(page, page.element.querySelector('app-reaction-picker .main'));
+    expect(textsOf(page, '.badge')).toEqual(['❤️Love2', '👍Like']);
     const request = page.backend.expectOne({ method: 'POST', url: `${POST_URL}/like` });
     expect(request.request.body).toEqual({ emoji: 'ThumbsUp' });
     await answer(page, request, {}, 500);
-    expect(texts(page, '.badge')).toEqual(['❤️Love2']);
+    expect(textsOf(page, '.badge')).toEqual(['❤️Love2']);
     expect(page.router.url).toBe('/app');
   });
 });
