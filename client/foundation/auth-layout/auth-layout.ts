@@ -1,6 +1,7 @@
 import { ChangeDetectionStrategy, Component, ViewEncapsulation, booleanAttribute, inject, input } from '@angular/core';
 import { RouterLink } from '@angular/router';
 import { DesktopBridgeService } from '../desktop-bridge/desktop-bridge-service';
+import { MainLandmark } from '../controls/main-landmark';
 
 /**
  * The two-column frame of the sign-in pages: a decorative panel with a headline and the card
@@ -8,7 +9,7 @@ import { DesktopBridgeService } from '../desktop-bridge/desktop-bridge-service';
  */
 @Component({
   selector: 'app-auth-layout',
-  imports: [RouterLink],
+  imports: [RouterLink, MainLandmark],
   templateUrl: './auth-layout.html',
   styleUrl: './auth-layout.css',
   changeDetection: ChangeDetectionStrategy.OnPush,

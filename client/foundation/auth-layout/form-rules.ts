@@ -9,7 +9,9 @@ export function isEmailAddress(text: string): boolean {
 /** Shortest password accepted on registration and reset. */
 export const MIN_PASSWORD_LENGTH = 8;
 
-/** The text of an input event's field. */
-export function fieldText(event: Event): string {
-  return (event.target as HTMLInputElement).value;
+/** Names of the fields, in the order given, that hold nothing. */
+export function emptyFields(fields: Readonly<Record<string, string>>): string[] {
+  return Object.entries(fields)
+    .filter(([, text]) => !text)
+    .map(([name]) => name);
 }

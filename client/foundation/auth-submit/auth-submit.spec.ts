@@ -2,7 +2,7 @@ import { Component, signal } from '@angular/core';
 import { TestBed } from '@angular/core/testing';
 import { Subject } from 'rxjs';
 import { AuthSubmit } from './auth-submit';
-import { AuthForm } from '../auth-layout/auth-form';
+import { AuthForm, problem } from '../auth-layout/auth-form';
 
 @Component({
   imports: [AuthSubmit],
@@ -29,27 +29,30 @@ describe('AuthSubmit', () => {
     const { fixture, host, element, button } = await render();
     expect(button().textContent?.trim()).toBe('Send');
     expect(button().disabled).toBe(false);
-    expect(element.querySelector('.auth-error')).toBeNull();
+    expect(element.querySelector('[role="alert"]')).toBeNull();
 
     const answer = new Subject<never>();
     expect(host.form.start(null)).toBe(true);
     host.form.send(answer, 'It broke', () => undefined);
     await fixture.whenStable();
     expect(button().disabled).toBe(true);
-    expect(button().querySelector('.auth-spinner')?.getAttribute('aria-label')).toBe('Sending');
+    expect(button().getAttribute('aria-busy')).toBe('true');
+    expect(button().textContent?.trim()).toBe('Sending');
 
     answer.error(new Error('offline'));
     await fixture.whenStable();
     expect(button().disabled).toBe(false);
     expect(button().textContent?.trim()).toBe('Send');
-    expect(element.querySelector('.auth-error[role="alert"]')?.textContent?.trim()).toBe('It broke');
+    expect(element.querySelector(`#${host.form.errorId}[role="alert"]`)?.textContent?.trim()).toBe('It broke');
   });
 
   it('shows the problem that stops a request without disabling the button', async () => {
     const { fixture, host, element, button } = await render();
-    expect(host.form.start('Please fill in all fields')).toBe(false);
+    expect(host.form.start(problem('Please fill in all fields', 'email'))).toBe(false);
     await fixture.whenStable();
-    expect(element.querySelector('.auth-error')?.textContent?.trim()).toBe('Please fill in all fields');
+    expect(element.querySelector('[role="alert"]')?.textContent?.trim()).toBe('Please fill in all fields');
+    expect(host.form.describedBy('email')).toBe(host.form.errorId);
+    expect(host.form.describedBy('password')).toBeNull();
     expect(button().disabled).toBe(false);
   });
 
@@ -58,7 +61,7 @@ describe('AuthSubmit', () => {
     host.done.set('Done');
     host.locked.set(true);
     await fixture.whenStable();
-    expect(element.querySelector('.auth-success[role="status"]')?.textContent?.trim()).toBe('Done');
+    expect(element.querySelector('[role="status"]')?.textContent?.trim()).toBe('Done');
     expect(button().disabled).toBe(true);
   });
 });

@@ -1,5 +1,7 @@
 import { ChangeDetectionStrategy, Component, input } from '@angular/core';
 import { AuthForm } from '../auth-layout/auth-form';
+import { Button } from '../controls/button/button';
+import { ErrorMessage } from '../controls/error-message/error-message';
 
 /**
  * The end of a sign-in form: the form's error line, a success line where the page has one, and
@@ -7,6 +9,7 @@ import { AuthForm } from '../auth-layout/auth-form';
  */
 @Component({
   selector: 'app-auth-submit',
+  imports: [Button, ErrorMessage],
   templateUrl: './auth-submit.html',
   styleUrl: './auth-submit.css',
   changeDetection: ChangeDetectionStrategy.OnPush,

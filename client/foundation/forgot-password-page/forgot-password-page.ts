@@ -2,15 +2,15 @@ import { ChangeDetectionStrategy, Component, inject, signal } from '@angular/cor
 import { RouterLink } from '@angular/router';
 import { ApiService } from '../../api/api-service';
 import { AuthLayout } from '../auth-layout/auth-layout';
-import { AuthField } from '../auth-field/auth-field';
+import { TextField } from '../controls/text-field/text-field';
 import { AuthSubmit } from '../auth-submit/auth-submit';
-import { AuthForm } from '../auth-layout/auth-form';
+import { AuthForm, FormProblem, problem } from '../auth-layout/auth-form';
 import { isEmailAddress } from '../auth-layout/form-rules';
 
 /** Asks for a password reset link. */
 @Component({
   selector: 'app-forgot-password',
-  imports: [AuthLayout, AuthField, AuthSubmit, RouterLink],
+  imports: [AuthLayout, TextField, AuthSubmit, RouterLink],
   templateUrl: './forgot-password-page.html',
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: { 'data-page': 'forgot-password' },
@@ -24,16 +24,16 @@ export class ForgotPasswordPage {
 
   protected submit(event: Event): void {
     event.preventDefault();
-    if (!this.form.start(this.problem())) return;
+    if (!this.form.start(this.problem(), event)) return;
     this.form.send(this.api.forgotPassword({ email: this.email() }), 'An error occurred', (answer) => {
       if (answer.success) this.emailSent.set(true);
       else this.form.errorMessage.set(answer.message || 'Failed to send reset link');
     });
   }
 
-  private problem(): string | null {
-    if (!this.email()) return 'Please enter your email address';
-    if (!isEmailAddress(this.email())) return 'Please enter a valid email address';
+  private problem(): FormProblem | null {
+    if (!this.email()) return problem('Please enter your email address', 'email');
+    if (!isEmailAddress(this.email())) return problem('Please enter a valid email address', 'email');
     return null;
   }
 }

@@ -32,7 +32,7 @@ describe('LoginPage', () => {
 
   it('treats an answer without a refresh token as a failure and stores nothing', async () => {
     const { page } = await signIn('/login', { ...SESSION, refreshToken: null, message: '' });
-    expect(page.text('.auth-error')).toBe('Login failed');
+    expect(page.text('[role="alert"]')).toBe('Login failed');
     expect(localStorage.getItem('auth_token')).toBeNull();
     expect(page.router.url).toBe('/login');
   });
@@ -42,7 +42,9 @@ describe('LoginPage', () => {
     [{}, 'An error occurred during login'],
   ])('shows the error body %j as %j', async (body, shown) => {
     const { page } = await signIn('/login', body, 400);
-    expect(page.text('.auth-error')).toBe(shown);
+    expect(page.text('[role="alert"]')).toBe(shown);
+    // The service does not say which field is wrong, so none is marked.
+    expect(page.element.querySelector('[aria-invalid]')).toBeNull();
   });
 
   it.each([
@@ -53,7 +55,7 @@ describe('LoginPage', () => {
     const page = await PageHarness.open(LoginPage, '/login');
     page.fill('email', email).fill('password', password);
     await page.submit();
-    expect(page.text('.auth-error')).toBe(message);
+    expect(page.text('[role="alert"]')).toBe(message);
     page.backend.verify();
   });
 

@@ -2,16 +2,17 @@ import { ChangeDetectionStrategy, Component, inject, signal } from '@angular/cor
 import { RouterLink } from '@angular/router';
 import { ApiService } from '../../api/api-service';
 import { AuthLayout } from '../auth-layout/auth-layout';
-import { AuthField } from '../auth-field/auth-field';
+import { TextField } from '../controls/text-field/text-field';
+import { PasswordField } from '../controls/password-field/password-field';
 import { AuthSubmit } from '../auth-submit/auth-submit';
-import { AuthForm } from '../auth-layout/auth-form';
+import { AuthForm, FormProblem, problem } from '../auth-layout/auth-form';
 import { JoinContext } from '../auth-layout/join-context';
-import { isEmailAddress } from '../auth-layout/form-rules';
+import { emptyFields, isEmailAddress } from '../auth-layout/form-rules';
 
 /** The sign-in page. */
 @Component({
   selector: 'app-login',
-  imports: [AuthLayout, AuthField, AuthSubmit, RouterLink],
+  imports: [AuthLayout, TextField, PasswordField, AuthSubmit, RouterLink],
   templateUrl: './login-page.html',
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: { 'data-page': 'login' },
@@ -26,7 +27,7 @@ export class LoginPage {
 
   protected submit(event: Event): void {
     event.preventDefault();
-    if (!this.form.start(this.problem())) return;
+    if (!this.form.start(this.problem(), event)) return;
     const slug = this.join.communitySlug;
     const body = { email: this.email(), password: this.password(), ...(slug ? { communitySlug: slug } : {}) };
     this.form.send(this.api.login(body), 'An error occurred during login', (answer) => {
@@ -34,9 +35,10 @@ export class LoginPage {
     });
   }
 
-  private problem(): string | null {
-    if (!this.email() || !this.password()) return 'Please fill in all fields';
-    if (!isEmailAddress(this.email())) return 'Please enter a valid email address';
+  private problem(): FormProblem | null {
+    const empty = emptyFields({ email: this.email(), password: this.password() });
+    if (empty.length) return problem('Please fill in all fields', ...empty);
+    if (!isEmailAddress(this.email())) return problem('Please enter a valid email address', 'email');
     return null;
   }
 }

@@ -20,23 +20,31 @@ describe('RegisterPage', () => {
   afterEach(() => localStorage.clear());
 
   it.each([
-    [{ lastName: '' }, true, 'Please fill in all fields'],
-    [{ email: 'ada.example.com' }, true, 'Please enter a valid email address'],
-    [{ password: 'seven77', confirmPassword: 'other77' }, true, 'Passwords do not match'],
-    [{ password: 'seven77', confirmPassword: 'seven77' }, true, 'Password must be at least 8 characters'],
-    [{}, false, 'You must agree to the Terms of Service to create an account'],
-  ])('with %j (terms ticked: %s) says %j and sends nothing', async (overrides, terms, message) => {
+    [{ lastName: '' }, true, 'Please fill in all fields', ['lastName']],
+    [{ email: '', password: '' }, true, 'Please fill in all fields', ['email', 'password']],
+    [{ email: 'ada.example.com' }, true, 'Please enter a valid email address', ['email']],
+    [{ password: 'seven77', confirmPassword: 'other77' }, true, 'Passwords do not match', ['confirmPassword']],
+    [{ password: 'seven77', confirmPassword: 'seven77' }, true, 'Password must be at least 8 characters', ['password']],
+    [{}, false, 'You must agree to the Terms of Service to create an account', ['terms']],
+  ])('with %j (terms ticked: %s) says %j, marks %j and sends nothing', async (overrides, terms, message, faulty) => {
     const page = await fillAll(overrides);
+    document.body.appendChild(page.element);
     if (terms) page.tick('terms');
     await page.submit();
-    expect(page.text('.auth-error')).toBe(message);
+    const error = page.element.querySelector('[role="alert"]')!;
+    expect(error.textContent?.trim()).toBe(message);
+    const marked = [...page.element.querySelectorAll('[aria-invalid="true"]')];
+    expect(marked.map((field) => field.getAttribute('name'))).toEqual(faulty);
+    expect(marked.every((field) => field.getAttribute('aria-describedby') === error.id)).toBe(true);
+    expect(document.activeElement?.getAttribute('name')).toBe(faulty[0]);
     page.backend.verify();
+    page.element.remove();
   });
 
   it('sends the chosen theme and signs the new user in', async () => {
     const page = await fillAll();
     page.tick('terms');
-    page.element.querySelector<HTMLInputElement>('input.switch')!.click();
+    page.element.querySelector<HTMLButtonElement>('button[role="switch"]')!.click();
     await page.submit();
     const request = page.backend.expectOne(`${settings.apiUrl}/auth/register`);
     expect(request.request.body).toEqual({

@@ -3,16 +3,18 @@ import { RouterLink } from '@angular/router';
 import { ApiService } from '../../api/api-service';
 import { ThemeService } from '../theme/theme-service';
 import { AuthLayout } from '../auth-layout/auth-layout';
-import { AuthField } from '../auth-field/auth-field';
+import { TextField } from '../controls/text-field/text-field';
+import { PasswordField } from '../controls/password-field/password-field';
+import { Switch } from '../controls/switch/switch';
 import { AuthSubmit } from '../auth-submit/auth-submit';
-import { AuthForm } from '../auth-layout/auth-form';
+import { AuthForm, FormProblem, problem } from '../auth-layout/auth-form';
 import { JoinContext } from '../auth-layout/join-context';
-import { MIN_PASSWORD_LENGTH, isEmailAddress } from '../auth-layout/form-rules';
+import { MIN_PASSWORD_LENGTH, emptyFields, isEmailAddress } from '../auth-layout/form-rules';
 
 /** The registration page. */
 @Component({
   selector: 'app-register',
-  imports: [AuthLayout, AuthField, AuthSubmit, RouterLink],
+  imports: [AuthLayout, TextField, PasswordField, Switch, AuthSubmit, RouterLink],
   templateUrl: './register-page.html',
   styleUrl: './register-page.css',
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -37,7 +39,7 @@ export class RegisterPage {
 
   protected submit(event: Event): void {
     event.preventDefault();
-    if (!this.form.start(this.problem())) return;
+    if (!this.form.start(this.problem(), event)) return;
     const slug = this.join.communitySlug;
     const body = {
       email: this.email(),
@@ -52,13 +54,23 @@ export class RegisterPage {
     });
   }
 
-  private problem(): string | null {
-    const fields = [this.email(), this.firstName(), this.lastName(), this.password(), this.confirmPassword()];
-    if (fields.some((field) => !field)) return 'Please fill in all fields';
-    if (!isEmailAddress(this.email())) return 'Please enter a valid email address';
-    if (this.password() !== this.confirmPassword()) return 'Passwords do not match';
-    if (this.password().length < MIN_PASSWORD_LENGTH) return 'Password must be at least 8 characters';
-    if (!this.agreedToTerms()) return 'You must agree to the Terms of Service to create an account';
+  private problem(): FormProblem | null {
+    const empty = emptyFields({
+      email: this.email(),
+      firstName: this.firstName(),
+      lastName: this.lastName(),
+      password: this.password(),
+      confirmPassword: this.confirmPassword(),
+    });
+    if (empty.length) return problem('Please fill in all fields', ...empty);
+    if (!isEmailAddress(this.email())) return problem('Please enter a valid email address', 'email');
+    if (this.password() !== this.confirmPassword()) return problem('Passwords do not match', 'confirmPassword');
+    if (this.password().length < MIN_PASSWORD_LENGTH) {
+      return problem('Password must be at least 8 characters', 'password');
+    }
+    if (!this.agreedToTerms()) {
+      return problem('You must agree to the Terms of Service to create an account', 'terms');
+    }
     return null;
   }
 }

@@ -7,7 +7,7 @@ describe('ResetPasswordPage', () => {
     const page = await PageHarness.open(ResetPasswordPage, '/reset-password');
     page.fill('newPassword', 'new secret').fill('confirmPassword', 'new secret');
     await page.submit();
-    expect(page.text('.auth-error')).toBe('Invalid or missing reset token. Please request a new password reset.');
+    expect(page.text('[role="alert"]')).toBe('Invalid or missing reset token. Please request a new password reset.');
     page.backend.verify();
   });
 
@@ -28,7 +28,7 @@ describe('ResetPasswordPage', () => {
       vi.useRealTimers();
     }
     await page.settle();
-    expect(page.text('.auth-success')).toBe('Password has been reset successfully! Redirecting to login...');
+    expect(page.text('[role="status"]')).toBe('Password has been reset successfully! Redirecting to login...');
     expect(page.router.url).toBe('/login');
 
     await page.submit();

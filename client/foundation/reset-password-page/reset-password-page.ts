@@ -2,10 +2,10 @@ import { ChangeDetectionStrategy, Component, DestroyRef, inject, signal } from '
 import { ActivatedRoute, Router, RouterLink } from '@angular/router';
 import { ApiService } from '../../api/api-service';
 import { AuthLayout } from '../auth-layout/auth-layout';
-import { AuthField } from '../auth-field/auth-field';
+import { PasswordField } from '../controls/password-field/password-field';
 import { AuthSubmit } from '../auth-submit/auth-submit';
-import { AuthForm } from '../auth-layout/auth-form';
-import { MIN_PASSWORD_LENGTH } from '../auth-layout/form-rules';
+import { AuthForm, FormProblem, problem } from '../auth-layout/auth-form';
+import { MIN_PASSWORD_LENGTH, emptyFields } from '../auth-layout/form-rules';
 
 /** How long the success message stays before the sign-in page opens. */
 export const RESET_REDIRECT_DELAY_MS = 2_000;
@@ -13,7 +13,7 @@ export const RESET_REDIRECT_DELAY_MS = 2_000;
 /** Sets a new password with the token from the e-mailed link. */
 @Component({
   selector: 'app-reset-password',
-  imports: [AuthLayout, AuthField, AuthSubmit, RouterLink],
+  imports: [AuthLayout, PasswordField, AuthSubmit, RouterLink],
   templateUrl: './reset-password-page.html',
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: { 'data-page': 'reset-password' },
@@ -36,7 +36,7 @@ export class ResetPasswordPage {
 
   protected submit(event: Event): void {
     event.preventDefault();
-    if (this.succeeded() || !this.form.start(this.problem())) return;
+    if (this.succeeded() || !this.form.start(this.problem(), event)) return;
     const body = { token: this.token, newPassword: this.newPassword() };
     const fallback = 'An error occurred. The reset link may have expired.';
     this.form.send(this.api.resetPassword(body), fallback, (answer) => {
@@ -47,11 +47,14 @@ export class ResetPasswordPage {
     });
   }
 
-  private problem(): string | null {
-    if (!this.token) return 'Invalid or missing reset token. Please request a new password reset.';
-    if (!this.newPassword() || !this.confirmPassword()) return 'Please fill in all fields';
-    if (this.newPassword() !== this.confirmPassword()) return 'Passwords do not match';
-    if (this.newPassword().length < MIN_PASSWORD_LENGTH) return 'Password must be at least 8 characters';
+  private problem(): FormProblem | null {
+    if (!this.token) return problem('Invalid or missing reset token. Please request a new password reset.');
+    const empty = emptyFields({ newPassword: this.newPassword(), confirmPassword: this.confirmPassword() });
+    if (empty.length) return problem('Please fill in all fields', ...empty);
+    if (this.newPassword() !== this.confirmPassword()) return problem('Passwords do not match', 'confirmPassword');
+    if (this.newPassword().length < MIN_PASSWORD_LENGTH) {
+      return problem('Password must be at least 8 characters', 'newPassword');
+    }
     return null;
   }
 }

@@ -3,6 +3,7 @@ import { ActivatedRoute, RouterLink } from '@angular/router';
 import { ApiService } from '../../api/api-service';
 import { errorMessage } from '../../api/records/api-result';
 import { AuthLayout } from '../auth-layout/auth-layout';
+import { Button } from '../controls/button/button';
 
 interface PanelText {
   readonly headline: string;
@@ -23,7 +24,7 @@ const PANELS: Record<'loading' | 'success' | 'failure', PanelText> = {
 /** Confirms the e-mail address from the e-mailed link, signed in or not. */
 @Component({
   selector: 'app-verify-email',
-  imports: [AuthLayout, RouterLink],
+  imports: [AuthLayout, Button, RouterLink],
   templateUrl: './verify-email-page.html',
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: { 'data-page': 'verify-email' },
