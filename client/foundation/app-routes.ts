@@ -27,7 +27,11 @@ function shell(title: string, page: string): Pick<Route, 'loadComponent' | 'data
 }
 
 const appChildren: Routes = [
-  plain('', 'Discover', { pathMatch: 'full' }),
+  {
+    path: '',
+    pathMatch: 'full',
+    loadComponent: () => import('../community/discover/discover-page').then((m) => m.DiscoverPage),
+  },
   {
     path: 'explore',
     loadComponent: () => import('../community/explore/explore-page/explore-page').then((m) => m.ExplorePage),
