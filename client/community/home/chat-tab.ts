@@ -1,4 +1,5 @@
 import { ChangeDetectionStrategy, Component, inject, input, output } from '@angular/core';
+import { Badge } from '../../foundation/controls/badge/badge';
 import { EditorIcon } from '../../foundation/rich-editor/editor-icon';
 import { ShellState } from '../shell/shell-state';
 import { HomeChatRoom } from './home-record';
@@ -6,7 +7,7 @@ import { HomeChatRoom } from './home-record';
 /** The community's chat rooms; an open room replaces the home page in the shell's content area. */
 @Component({
   selector: 'app-chat-tab',
-  imports: [EditorIcon],
+  imports: [Badge, EditorIcon],
   templateUrl: './chat-tab.html',
   styleUrls: ['./home-rows.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,

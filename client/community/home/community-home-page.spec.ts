@@ -162,7 +162,7 @@ describe('CommunityHomePage', () => {
     page.element.querySelector<HTMLButtonElement>('.join')!.click();
     await page.settle();
     await answer(page, 'POST', `/community/${A}/join`, body, status);
-    expect(page.text('.join-error')).toBe(shown);
+    expect(page.text('.join-error [role="alert"]')).toBe(shown);
     expect(page.text('h1')).toBe('Pixel Guild');
     expect(shell.reloads).toBe(0);
     page.backend.verify();
@@ -202,14 +202,14 @@ describe('CommunityHomePage', () => {
     if (!more) return;
     await reachEnd(page);
     expect(page.element.querySelector('.sentinel')).toBeNull();
-    expect(page.element.querySelector('app-home-posts-tab > .spinner')).not.toBeNull();
+    expect(page.element.querySelector('app-home-posts-tab > .more')).not.toBeNull();
     await answer(page, 'GET', `/community/${A}/posts/feed?page=2&pageSize=20`, {
       success: true,
       posts: posts(1, 20),
       hasMore: false,
     });
     expect(page.element.querySelectorAll('app-community-post-card')).toHaveLength(21);
-    expect(page.element.querySelector('app-home-posts-tab > .sentinel, app-home-posts-tab > .spinner')).toBeNull();
+    expect(page.element.querySelector('app-home-posts-tab > .sentinel, app-home-posts-tab > .more')).toBeNull();
   });
 
   it('says so when the community has no posts', async () => {

@@ -1,6 +1,7 @@
 import { ChangeDetectionStrategy, Component, computed, effect, inject, input, untracked } from '@angular/core';
 import { toSignal } from '@angular/core/rxjs-interop';
 import { ActivatedRoute, Router } from '@angular/router';
+import { ErrorMessage } from '../../foundation/controls/error-message/error-message';
 import { ChatTab } from './chat-tab';
 import { CommunityHomeState } from './community-home-state';
 import { GettingStartedTab } from './getting-started-tab';
@@ -14,7 +15,7 @@ import { rowTabs, tabLabel } from './home-tabs';
 /** A community's home: its hero, tabs and sidebar, for members and visitors alike. */
 @Component({
   selector: 'app-community-home',
-  imports: [ChatTab, GettingStartedTab, HomeHero, HomePostsTab, HomeSidebar, HomeTabRow],
+  imports: [ErrorMessage, ChatTab, GettingStartedTab, HomeHero, HomePostsTab, HomeSidebar, HomeTabRow],
   providers: [CommunityHomeState],
   templateUrl: './community-home-page.html',
   styleUrl: './community-home-page.css',

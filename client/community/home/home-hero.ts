@@ -1,4 +1,6 @@
 import { ChangeDetectionStrategy, Component, computed, input, output } from '@angular/core';
+import { Badge } from '../../foundation/controls/badge/badge';
+import { Button } from '../../foundation/controls/button/button';
 import { imageSrc } from '../../realtime/chat-room/message-rules/safe-addresses';
 import { formatMemberCount, tileBackground } from '../presentation/community-look';
 import { CommunityMark } from '../posts/post-pictures';
@@ -8,7 +10,7 @@ import { HomePayload } from './home-record';
 /** The community's banner with its mark, name, figures and the join button or member badge. */
 @Component({
   selector: 'app-home-hero',
-  imports: [CommunityMark],
+  imports: [Badge, Button, CommunityMark],
   templateUrl: './home-hero.html',
   styleUrl: './home-hero.css',
   changeDetection: ChangeDetectionStrategy.OnPush,

@@ -26,7 +26,10 @@ import { HomePayload } from './home-record';
         <div class="sentinel" (appInfiniteScroll)="more.emit()"></div>
       }
       @if (loadingMore()) {
-        <div class="spinner" role="status"><span class="visually-hidden">Loading more posts</span></div>
+        <div class="more" role="status">
+          <span class="control-spinner" aria-hidden="true"></span>
+          <span class="visually-hidden">Loading more posts</span>
+        </div>
       }
     } @else {
       <div class="empty">
@@ -51,24 +54,11 @@ import { HomePayload } from './home-record';
     .sentinel {
       height: 1px;
     }
-    .spinner {
-      width: 28px;
-      height: 28px;
-      margin: 16px auto;
-      border: 3px solid var(--bg-hover);
-      border-top-color: var(--accent-blue);
-      border-radius: 50%;
-      animation: spin 0.8s linear infinite;
-    }
-    @keyframes spin {
-      to {
-        transform: rotate(360deg);
-      }
-    }
-    @media (prefers-reduced-motion: reduce) {
-      .spinner {
-        animation-duration: 2.4s;
-      }
+    .more {
+      display: flex;
+      justify-content: center;
+      padding: 16px;
+      color: var(--text-secondary);
     }
     .empty {
       padding: 48px 16px;

@@ -1,7 +1,9 @@
 import { ChangeDetectionStrategy, Component, computed, input, output } from '@angular/core';
 import { RouterLink } from '@angular/router';
+import { Avatar } from '../../foundation/controls/avatar/avatar';
 import { EditorIcon } from '../../foundation/rich-editor/editor-icon';
-import { PersonAvatar } from '../posts/post-pictures';
+import { DEFAULT_PROFILE_COLOR } from '../../foundation/session/user';
+import { imageSrc } from '../../realtime/chat-room/message-rules/safe-addresses';
 import { profileLink } from '../posts/post-rules';
 import { communityLinks } from './community-links';
 import { createdLabel, memberStatistic } from './home-facts';
@@ -11,7 +13,7 @@ import { TabName, browseTabs } from './home-tabs';
 /** The column beside the tabs: about the community, where to go, its plans and newest members. */
 @Component({
   selector: 'app-home-sidebar',
-  imports: [EditorIcon, PersonAvatar, RouterLink],
+  imports: [Avatar, EditorIcon, RouterLink],
   templateUrl: './home-sidebar.html',
   styleUrl: './home-sidebar.css',
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -31,8 +33,15 @@ export class HomeSidebar {
   protected readonly hasPlans = computed(() => (this.home().plans?.length ?? 0) > 0);
   protected readonly recentMembers = computed(() => this.home().recentMembers ?? []);
 
+  protected readonly defaultColor = DEFAULT_PROFILE_COLOR;
+
   protected fullName(member: HomeMember): string {
     return [member.firstName, member.lastName].filter(Boolean).join(' ') || member.username || '';
+  }
+
+  /** Profile pictures come from records anyone can fill; only the service's stored images load. */
+  protected pictureOf(member: HomeMember): string | null {
+    return imageSrc(member.profileImageUrl);
   }
 
   protected profileOf(member: HomeMember): string[] {
