@@ -49,9 +49,9 @@ export class CommunityHomeState {
 
   /** Follows the route: a new community loads; a link to a tab of the shown one selects it. */
   follow(routeId: string, link: HomeLink): void {
-    if (link.tab) this.eventsLink.set(link.events);
     if (routeId !== this.routeId) {
       this.routeId = routeId;
+      this.eventsLink.set(link.events);
       this.linked = !!link.tab;
       this.pendingTab = link.tab;
       this.activeTab.set(DEFAULT_TAB);
@@ -60,6 +60,7 @@ export class CommunityHomeState {
     }
     if (!link.tab) return;
     this.linked = true;
+    this.eventsLink.set(link.events);
     if (this.home()) this.selectTab(link.tab);
     else this.pendingTab = link.tab;
   }

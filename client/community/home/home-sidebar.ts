@@ -1,19 +1,19 @@
 import { ChangeDetectionStrategy, Component, computed, input, output } from '@angular/core';
 import { RouterLink } from '@angular/router';
 import { Avatar } from '../../foundation/controls/avatar/avatar';
-import { EditorIcon } from '../../foundation/rich-editor/editor-icon';
 import { DEFAULT_PROFILE_COLOR } from '../../foundation/session/user';
 import { imageSrc } from '../../realtime/chat-room/message-rules/safe-addresses';
 import { profileLink } from '../posts/post-rules';
 import { communityLinks } from './community-links';
 import { createdLabel, memberStatistic } from './home-facts';
 import { HomeMember, HomePayload } from './home-record';
+import { HomeTabLabel } from './home-tab-label';
 import { TabName, browseTabs } from './home-tabs';
 
 /** The column beside the tabs: about the community, where to go, its plans and newest members. */
 @Component({
   selector: 'app-home-sidebar',
-  imports: [Avatar, EditorIcon, RouterLink],
+  imports: [Avatar, HomeTabLabel, RouterLink],
   templateUrl: './home-sidebar.html',
   styleUrl: './home-sidebar.css',
   changeDetection: ChangeDetectionStrategy.OnPush,

@@ -11,6 +11,7 @@ import {
   viewChild,
 } from '@angular/core';
 import { EditorIcon } from '../../foundation/rich-editor/editor-icon';
+import { HomeTabLabel } from './home-tab-label';
 import { HomeTab, TabName } from './home-tabs';
 
 /** Offsets within this distance of an end count as being at that end (sub-pixel layouts). */
@@ -36,7 +37,7 @@ export const TAB_PANEL_ID = 'home-tab-panel';
  */
 @Component({
   selector: 'app-home-tab-row',
-  imports: [EditorIcon],
+  imports: [EditorIcon, HomeTabLabel],
   templateUrl: './home-tab-row.html',
   styleUrl: './home-tab-row.css',
   changeDetection: ChangeDetectionStrategy.OnPush,
