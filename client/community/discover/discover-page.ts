@@ -1,4 +1,5 @@
 import { ChangeDetectionStrategy, Component, inject } from '@angular/core';
+import { OffscreenSlot } from '../../foundation/offscreen/offscreen-slot';
 import { InfiniteScrollDirective } from '../../foundation/infinite-scroll/infinite-scroll';
 import { CommunityPostCard } from '../feed/community-post-card';
 import { StatusPostCard } from '../feed/status-post-card';
@@ -12,7 +13,7 @@ import { StatusComposer } from './status-composer';
  */
 @Component({
   selector: 'app-discover',
-  imports: [InfiniteScrollDirective, CommunityPostCard, StatusPostCard, StatusComposer, DiscoverSidebar],
+  imports: [InfiniteScrollDirective, OffscreenSlot, CommunityPostCard, StatusPostCard, StatusComposer, DiscoverSidebar],
   providers: [DiscoverFeed],
   templateUrl: './discover-page.html',
   styleUrls: ['../shell/shell-sidebar/conversation-list/spinner.css', './discover-page.css'],

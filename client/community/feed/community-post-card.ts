@@ -12,6 +12,7 @@ import { CardCommentPanel, PanelComment } from './card-comment-panel';
 import { CardComments } from './card-comments';
 import { CardFooter } from './card-footer';
 import { preview } from './feed-rules';
+import { OffscreenSlot } from '../../foundation/offscreen/offscreen-slot';
 
 /** Where a card is shown: the cross-community feed, or a community's own posts tab. */
 export type PostCardVariant = 'discover' | 'community';
@@ -50,6 +51,9 @@ const OWN_CLICKS = 'a, button, input, textarea, select, label, video, app-card-c
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class CommunityPostCard {
+  private readonly slot = inject(OffscreenSlot, { optional: true });
+  /** False while a long list keeps the card far out of sight with nothing drawn. */
+  protected readonly drawn = computed(() => this.slot?.near() ?? true);
   private readonly api = inject(ApiService);
   private readonly router = inject(Router);
 

@@ -13,6 +13,7 @@ import { CardCommentPanel, PanelComment } from './card-comment-panel';
 import { CardComments } from './card-comments';
 import { CardFooter } from './card-footer';
 import { preview } from './feed-rules';
+import { OffscreenSlot } from '../../foundation/offscreen/offscreen-slot';
 
 /** A status post shows at most this many images. */
 const MAX_IMAGES = 4;
@@ -31,6 +32,9 @@ const MAX_IMAGES = 4;
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class StatusPostCard {
+  private readonly slot = inject(OffscreenSlot, { optional: true });
+  /** False while a long list keeps the card far out of sight with nothing drawn. */
+  protected readonly drawn = computed(() => this.slot?.near() ?? true);
   private readonly service = inject(StatusPostService);
 
   readonly statusPost = input.required<StatusPost>();
