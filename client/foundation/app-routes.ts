@@ -41,7 +41,10 @@ const appChildren: Routes = [
     loadComponent: () =>
       import('../community/explore/my-communities-page/my-communities-page').then((m) => m.MyCommunitiesPage),
   },
-  plain('community/:id', 'Community'),
+  {
+    path: 'community/:id',
+    loadComponent: () => import('../community/home/community-home-page').then((m) => m.CommunityHomePage),
+  },
   plain('community/:id/upgrade', 'Upgrade'),
   {
     path: 'community/:id/post/:postId',

@@ -2,6 +2,7 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
+import type { WebDriver } from 'selenium-webdriver';
 
 const require = createRequire(import.meta.url);
 const AXE_SOURCE = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -33,6 +34,22 @@ export async function seriousViolations(page: Page): Promise<string[]> {
     const result = await axe.run(document, { runOnly: { type: 'tag', values: tags } });
     return result.violations;
   }, WCAG_TAGS);
+  return serious(violations);
+}
+
+/** The same check inside the desktop host, through its WebDriver session. */
+export async function seriousViolationsIn(driver: WebDriver): Promise<string[]> {
+  if (!(await driver.executeScript<boolean>('return "axe" in window'))) await driver.executeScript(AXE_SOURCE);
+  const violations = await driver.executeAsyncScript<Violation[]>(
+    `const done = arguments[arguments.length - 1];
+     window.axe.run(document, { runOnly: { type: 'tag', values: arguments[0] } })
+       .then((result) => done(result.violations), (error) => done([{ id: 'axe-failed', impact: 'critical', help: String(error), nodes: [] }]));`,
+    WCAG_TAGS,
+  );
+  return serious(violations);
+}
+
+function serious(violations: readonly Violation[]): string[] {
   return violations
     .filter((v) => v.impact === 'critical' || v.impact === 'serious')
     .map(
@@ -161,4 +178,23 @@ function topLevel(body: string): string[] {
   }
   items.push(body.slice(start).trim());
   return items.filter(Boolean);
+}
+
+/** The WCAG contrast ratio of two opaque CSS colours given as "rgb(r, g, b)" or "#rrggbb". */
+export function contrastRatio(first: string, second: string): number {
+  const [a, b] = [luminance(first), luminance(second)];
+  return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+}
+
+function luminance(colour: string): number {
+  const hex = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(colour);
+  const parts = hex
+    ? hex.slice(1).map((part) => parseInt(part, 16))
+    : (/^rgba?\((\d+),\s*(\d+),\s*(\d+)/.exec(colour)?.slice(1).map(Number) ?? []);
+  if (parts.length !== 3) throw new Error(`not an opaque colour: ${colour}`);
+  const [r, g, b] = parts.map((value) => {
+    const share = value / 255;
+    return share <= 0.03928 ? share / 12.92 : ((share + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r! + 0.7152 * g! + 0.0722 * b!;
 }

@@ -1,6 +1,8 @@
 import { ChangeDetectionStrategy, Component, computed, inject, signal } from '@angular/core';
 import { Router } from '@angular/router';
 import { StorageService } from '../storage/storage-service';
+import { Button } from '../controls/button/button';
+import { MainLandmark } from '../controls/main-landmark';
 
 /** One onboarding slide. */
 interface Slide {
@@ -38,6 +40,7 @@ export const ONBOARDING_SLIDES: readonly Slide[] = [
 /** The first-run slides of the mobile shell. */
 @Component({
   selector: 'app-onboarding',
+  imports: [Button, MainLandmark],
   templateUrl: './onboarding-page.html',
   styleUrl: './onboarding-page.css',
   changeDetection: ChangeDetectionStrategy.OnPush,

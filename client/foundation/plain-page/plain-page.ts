@@ -1,9 +1,24 @@
-import { ChangeDetectionStrategy, Component, input } from '@angular/core';
+import { ChangeDetectionStrategy, Component, inject, input } from '@angular/core';
+import { MainLandmark } from '../controls/main-landmark';
 
-/** A page whose content is not built yet: it shows its title so that its route is usable. */
+/**
+ * A page whose content is not built yet: it shows its title so that its route is usable. It
+ * carries `data-placeholder`, by which checks that walk every page know to pass it by.
+ */
 @Component({
   selector: 'app-plain-page',
-  template: '<main class="plain"><h1>{{ title() }}</h1></main>',
+  imports: [MainLandmark],
+  template: `
+    @if (insideMain) {
+      <div class="plain">
+        <h1>{{ title() }}</h1>
+      </div>
+    } @else {
+      <main appMain class="plain">
+        <h1>{{ title() }}</h1>
+      </main>
+    }
+  `,
   styles: `
     :host {
       display: block;
@@ -19,11 +34,14 @@ import { ChangeDetectionStrategy, Component, input } from '@angular/core';
     }
   `,
   changeDetection: ChangeDetectionStrategy.OnPush,
-  host: { '[attr.data-page]': 'page()' },
+  host: { '[attr.data-page]': 'page()', 'data-placeholder': '' },
 })
 export class PlainPage {
   /** Title shown, from the route's data. */
   readonly title = input('');
   /** Page name for the data-page attribute, from the route's data. */
   readonly page = input('');
+
+  // A page may have one main landmark; inside a shell's, this page is only part of it.
+  protected readonly insideMain = inject(MainLandmark, { optional: true }) !== null;
 }

@@ -3,6 +3,8 @@ import { Router, RouterOutlet } from '@angular/router';
 import { firstValueFrom } from 'rxjs';
 import { AuthService } from '../session/auth-service';
 import { ApiService } from '../../api/api-service';
+import { Button } from '../controls/button/button';
+import { MainLandmark } from '../controls/main-landmark';
 
 /**
  * The frame of a signed-in area whose own shell is not built yet: the user, a way to sign out,
@@ -10,7 +12,7 @@ import { ApiService } from '../../api/api-service';
  */
 @Component({
   selector: 'app-plain-shell-page',
-  imports: [RouterOutlet],
+  imports: [RouterOutlet, Button, MainLandmark],
   templateUrl: './plain-shell-page.html',
   styleUrl: './plain-shell-page.css',
   changeDetection: ChangeDetectionStrategy.OnPush,

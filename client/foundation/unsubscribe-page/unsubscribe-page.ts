@@ -5,6 +5,8 @@ import { Observable } from 'rxjs';
 import { ApiClient } from '../../api/api-client';
 import { ApiResult, errorMessage } from '../../api/records/api-result';
 import { queryParams } from '../../api/api-path';
+import { Button } from '../controls/button/button';
+import { MainLandmark } from '../controls/main-landmark';
 
 /** Answer of the unsubscribe link check and of the unsubscribe itself. */
 interface UnsubscribeResult extends ApiResult {
@@ -17,7 +19,7 @@ type UnsubscribeState = 'loading' | 'confirm' | 'success' | 'error';
 /** Stops one kind of community e-mail from the e-mailed link. */
 @Component({
   selector: 'app-unsubscribe',
-  imports: [RouterLink],
+  imports: [RouterLink, Button, MainLandmark],
   templateUrl: './unsubscribe-page.html',
   styleUrl: './unsubscribe-page.css',
   changeDetection: ChangeDetectionStrategy.OnPush,

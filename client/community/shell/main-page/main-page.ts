@@ -13,6 +13,7 @@ import { SHELL_STATE_PROVIDERS } from '../shell-providers';
 import { ShellState } from '../shell-state';
 import { UpdateBanner } from '../update-banner/update-banner';
 import { VerifyEmailBanner } from '../verify-email-banner/verify-email-banner';
+import { MainLandmark } from '../../../foundation/controls/main-landmark';
 
 /**
  * The signed-in application: top bar, community rail, sidebar and content area around every
@@ -24,6 +25,7 @@ import { VerifyEmailBanner } from '../verify-email-banner/verify-email-banner';
     AdminHeader,
     CommunityRail,
     DmView,
+    MainLandmark,
     RoomView,
     RouterOutlet,
     ShellSidebar,
