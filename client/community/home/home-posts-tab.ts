@@ -1,18 +1,19 @@
 import { ChangeDetectionStrategy, Component, computed, input, output } from '@angular/core';
 import { PostSummary } from '../../api/records/post';
 import { InfiniteScrollDirective } from '../../foundation/infinite-scroll/infinite-scroll';
+import { OffscreenSlot } from '../../foundation/offscreen/offscreen-slot';
 import { CommunityPostCard, PostCardCommunity } from '../feed/community-post-card';
 import { HomePayload } from './home-record';
 
 /** The community's posts, further pages loading as the reader nears the end. */
 @Component({
   selector: 'app-home-posts-tab',
-  imports: [CommunityPostCard, InfiniteScrollDirective],
+  imports: [CommunityPostCard, InfiniteScrollDirective, OffscreenSlot],
   template: `
     @if (posts().length) {
       <ul class="posts">
         @for (post of posts(); track post.id) {
-          <li>
+          <li appOffscreenSlot>
             <app-community-post-card
               [post]="post"
               variant="community"
