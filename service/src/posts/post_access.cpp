@@ -1,21 +1,13 @@
 #include "posts/post_access.hpp"
 
-#include "commerce/subscription_store.hpp"
+#include "commerce/purchasable_content.hpp"
 #include "common/api_error.hpp"
+#include "common/content_gate.hpp"
 #include "common/request_info.hpp"
-
-#include <algorithm>
 
 namespace cloverhub::api {
 
 namespace {
-
-bool holds_one_of(service_context& context, const store::post_record& post, std::string_view user_id)
-{
-    const auto subscription = store::subscription_store{context.db()}.current(post.community_id, user_id);
-    return subscription && subscription->plan_id &&
-           std::ranges::find(post.fields.plan_ids, *subscription->plan_id) != post.fields.plan_ids.end();
-}
 
 store::post_record post_of_path(service_context& context, const route_context& route, const post_member& member)
 {
@@ -36,8 +28,10 @@ post_permission post_permission_for(service_context& context, const store::post_
     permission.can_manage =
         member && (*viewer.role >= store::community_role::admin || post.author_id == *viewer.user_id);
     permission.visible = permission.can_manage || post.is_live(context.now_ms());
-    permission.locked =
-        !permission.can_manage && !post.fields.is_free && !(member && holds_one_of(context, post, *viewer.user_id));
+    // A member who bought the post on its own opens it like a subscriber of one of its plans.
+    permission.locked = !permission.can_manage && !post.fields.is_free &&
+                        !(member && (holds_one_of(context, post.community_id, *viewer.user_id, post.fields.plan_ids) ||
+                                     commerce::has_purchased(context.db(), *viewer.user_id, "post", post.id)));
     return permission;
 }
 

@@ -1,14 +1,12 @@
 #include "posts/post_input.hpp"
 
-#include "commerce/plan_ids.hpp"
 #include "common/api_error.hpp"
+#include "common/content_gate.hpp"
 #include "common/json_input.hpp"
 #include "common/text_checks.hpp"
 #include "messaging/attachment_addresses.hpp"
 #include "messaging/message_views.hpp"
 #include "posts/post_limits.hpp"
-
-#include <cmath>
 
 namespace cloverhub::api {
 
@@ -75,40 +73,11 @@ void read_cover(service_context& context, const json_input& body, store::post_fi
 void read_access(service_context& context, const json_input& body, store::post_fields& fields,
                  std::string_view community_id, bool creating)
 {
-    if (creating || body.has("isFree")) {
-        const auto is_free = body.optional_bool("isFree");
-        if (!is_free) {
-            throw api_error{400, "Please select an access level"};
-        }
-        fields.is_free = *is_free;
-    }
-    const auto& object = body.object();
-    if (const auto plans = object.find("planIds"); plans != object.end() && !plans->is_null()) {
-        fields.plan_ids = read_plan_ids(context.db(), *plans, community_id, limits::max_plan_ids);
-    }
-    // Choosing free clears the plans, as the access chooser does.
-    if (fields.is_free) fields.plan_ids.clear();
-    if (!fields.is_free && fields.plan_ids.empty()) {
-        throw api_error{400, "Please select at least one plan"};
-    }
-    if (const auto price = object.find("oneTimePurchasePrice"); price != object.end()) {
-        if (price->is_null()) {
-            fields.price_cents.reset();
-        } else if (!price->is_number()) {
-            throw api_error{400, "The field 'oneTimePurchasePrice' must be a number or null."};
-        } else {
-            // Compared as dollars first, so that no huge number is ever rounded into cents.
-            const auto dollars = price->get<double>();
-            if (!(dollars * 100.0 >= static_cast<double>(limits::min_price_cents))) {
-                throw api_error{400, "One-time purchase price must be at least $0.50"};
-            }
-            if (!(dollars * 100.0 <= static_cast<double>(limits::max_price_cents))) {
-                throw api_error{400, "One-time purchase price must be at most $" +
-                                         std::to_string(limits::max_price_cents / 100) + "."};
-            }
-            fields.price_cents = std::llround(dollars * 100.0);
-        }
-    }
+    access_fields access{fields.is_free, fields.plan_ids, fields.price_cents};
+    read_access_fields(context, body, access, community_id, creating);
+    fields.is_free = access.is_free;
+    fields.plan_ids = std::move(access.plan_ids);
+    fields.price_cents = access.price_cents;
 }
 
 void read_publication(service_context& context, const json_input& body, store::post_fields& fields,

@@ -23,13 +23,6 @@ inline constexpr std::size_t max_excerpt_characters = 1000;
 /// Longest cover video address, in bytes.
 inline constexpr std::size_t max_address_bytes = 2048;
 
-/// Most plans one post may be limited to.
-inline constexpr std::size_t max_plan_ids = 50;
-
-/// Lowest and highest one-time price of a post, in cents.
-inline constexpr std::int64_t min_price_cents = 50;
-inline constexpr std::int64_t max_price_cents = 100'000'00;
-
 /// Characters of plain text a feed card previews of an open post.
 inline constexpr std::size_t preview_characters = 300;
 
