@@ -3,6 +3,8 @@
 #include "account/routes.hpp"
 #include "commerce/routes.hpp"
 #include "community/routes.hpp"
+#include "events/routes.hpp"
+#include "learning/routes.hpp"
 #include "messaging/routes.hpp"
 #include "posts/routes.hpp"
 #include "uploads/routes.hpp"
@@ -27,6 +29,8 @@ constexpr std::array domains{
     domain{"account", account::register_routes},
     domain{"commerce", commerce::register_routes},
     domain{"community", community::register_routes},
+    domain{"events", events::register_routes},
+    domain{"learning", learning::register_routes},
     domain{"messaging", messaging::register_routes},
     domain{"posts", posts::register_routes},
     domain{"uploads", uploads::register_routes},

@@ -11,6 +11,8 @@
 #include "community/routes.hpp"
 #include "community/welcome_marks.hpp"
 #include "community/welcome_page_store.hpp"
+#include "events/home_content.hpp"
+#include "learning/home_content.hpp"
 #include "messaging/chat_room_store.hpp"
 #include "messaging/room_access.hpp"
 #include "posts/post_feed.hpp"
@@ -170,7 +172,7 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
     add_welcome_page(home, context, community, caller);
     home["hasSeenWelcomePage"] = role && store::welcome_seen(context.db(), community.id, caller->user_id);
     home["affiliateEnabled"] = false;
-    for (const auto* list : {"courses", "fileFolders", "chatRooms", "events", "photoAlbums", "videoCategories",
+    for (const auto* list : {"fileFolders", "chatRooms", "photoAlbums", "videoCategories",
                              "podcastCategories", "digitalProducts", "shopContentItems", "stockPickLists"}) {
         home[list] = nlohmann::json::array();
     }
@@ -179,7 +181,7 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
                                    1, posts::limits::feed_page_size)
                         .posts;
     home["postCount"] = live_post_count(context, community);
-    for (const auto* count : {"courseCount", "fileFolderCount", "eventCount", "photoAlbumCount", "videoCategoryCount",
+    for (const auto* count : {"fileFolderCount", "photoAlbumCount", "videoCategoryCount",
                               "podcastCategoryCount", "digitalProductCount", "stockPickListCount"}) {
         home[count] = 0;
     }
@@ -207,6 +209,8 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
              {"isLocked", !room_permission_for(room, role).can_read}});
     }
     home["chatRooms"] = rooms;
+    learning::add_home_content(home, context, community, role, caller);
+    events::add_home_content(home, context, community, role, caller);
     return home;
 }
 
