@@ -5,6 +5,7 @@
 #include "community/routes.hpp"
 #include "events/routes.hpp"
 #include "learning/routes.hpp"
+#include "media/routes.hpp"
 #include "messaging/routes.hpp"
 #include "posts/routes.hpp"
 #include "uploads/routes.hpp"
@@ -31,6 +32,7 @@ constexpr std::array domains{
     domain{"community", community::register_routes},
     domain{"events", events::register_routes},
     domain{"learning", learning::register_routes},
+    domain{"media", media::register_routes},
     domain{"messaging", messaging::register_routes},
     domain{"posts", posts::register_routes},
     domain{"uploads", uploads::register_routes},

@@ -13,6 +13,7 @@
 #include "community/welcome_page_store.hpp"
 #include "events/home_content.hpp"
 #include "learning/home_content.hpp"
+#include "media/media_home.hpp"
 #include "messaging/chat_room_store.hpp"
 #include "messaging/room_access.hpp"
 #include "posts/post_feed.hpp"
@@ -172,8 +173,7 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
     add_welcome_page(home, context, community, caller);
     home["hasSeenWelcomePage"] = role && store::welcome_seen(context.db(), community.id, caller->user_id);
     home["affiliateEnabled"] = false;
-    for (const auto* list : {"fileFolders", "chatRooms", "photoAlbums", "videoCategories",
-                             "podcastCategories", "digitalProducts", "shopContentItems", "stockPickLists"}) {
+    for (const auto* list : {"chatRooms", "digitalProducts", "shopContentItems", "stockPickLists"}) {
         home[list] = nlohmann::json::array();
     }
     home["plans"] = billing_plans_json(context.db(), community.id, true);
@@ -181,8 +181,7 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
                                    1, posts::limits::feed_page_size)
                         .posts;
     home["postCount"] = live_post_count(context, community);
-    for (const auto* count : {"fileFolderCount", "photoAlbumCount", "videoCategoryCount",
-                              "podcastCategoryCount", "digitalProductCount", "stockPickListCount"}) {
+    for (const auto* count : {"digitalProductCount", "stockPickListCount"}) {
         home[count] = 0;
     }
     auto members = nlohmann::json::array();
@@ -211,6 +210,7 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
     home["chatRooms"] = rooms;
     learning::add_home_content(home, context, community, role, caller);
     events::add_home_content(home, context, community, role, caller);
+    media::add_home_content(home, context, community, role, caller);
     return home;
 }
 

@@ -43,7 +43,7 @@ struct schema_step {
 
 // Time stamps are milliseconds since 1970 in UTC. Never edit a step that has
 // shipped: add a new one at the end instead.
-constexpr std::array<schema_step, 12> steps{{
+constexpr std::array<schema_step, 13> steps{{
     {R"(
     CREATE TABLE users (
         id TEXT PRIMARY KEY,
@@ -548,6 +548,86 @@ constexpr std::array<schema_step, 12> steps{{
         event_id TEXT NOT NULL REFERENCES events(id) ON DELETE CASCADE,
         plan_id TEXT NOT NULL REFERENCES billing_plans(id) ON DELETE CASCADE,
         PRIMARY KEY (event_id, plan_id)
+    );
+    )"},
+    // File folders, photo albums, video and podcast categories: containers that are free or sold
+    // like posts. Their files, photos, videos and episodes are items; settings holds the JSON of a
+    // kind's own switches and texts. Stored files are named by the uploads store, never by users.
+    {R"(
+    CREATE TABLE media_containers (
+        id TEXT PRIMARY KEY,
+        community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+        kind TEXT NOT NULL,
+        name TEXT NOT NULL,
+        description TEXT,
+        is_free INTEGER NOT NULL DEFAULT 1,
+        price_cents INTEGER,
+        settings TEXT NOT NULL DEFAULT '{}',
+        cover_image_url TEXT,
+        position INTEGER NOT NULL,
+        created_at INTEGER NOT NULL
+    );
+    CREATE INDEX media_containers_by_community ON media_containers(community_id, kind, position);
+    CREATE TABLE media_container_plans (
+        container_id TEXT NOT NULL REFERENCES media_containers(id) ON DELETE CASCADE,
+        plan_id TEXT NOT NULL REFERENCES billing_plans(id) ON DELETE CASCADE,
+        PRIMARY KEY (container_id, plan_id)
+    );
+    CREATE TABLE media_items (
+        id TEXT PRIMARY KEY,
+        container_id TEXT NOT NULL REFERENCES media_containers(id) ON DELETE CASCADE,
+        uploaded_by TEXT REFERENCES users(id) ON DELETE SET NULL,
+        title TEXT NOT NULL DEFAULT '',
+        description TEXT,
+        file_name TEXT,
+        stored_name TEXT,
+        content_type TEXT,
+        file_size INTEGER NOT NULL DEFAULT 0,
+        image_url TEXT,
+        video_id TEXT,
+        media_status INTEGER NOT NULL DEFAULT 0,
+        playback_id TEXT,
+        duration_ms INTEGER,
+        published_at INTEGER,
+        season_number INTEGER,
+        episode_number INTEGER,
+        episode_type TEXT,
+        view_count INTEGER NOT NULL DEFAULT 0,
+        position INTEGER NOT NULL,
+        created_at INTEGER NOT NULL
+    );
+    CREATE INDEX media_items_by_container ON media_items(container_id, position);
+    CREATE TABLE media_comments (
+        id TEXT PRIMARY KEY,
+        item_id TEXT NOT NULL REFERENCES media_items(id) ON DELETE CASCADE,
+        author_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        content TEXT NOT NULL,
+        created_at INTEGER NOT NULL
+    );
+    CREATE INDEX media_comments_by_item ON media_comments(item_id, created_at);
+    CREATE TABLE media_marks (
+        item_id TEXT NOT NULL REFERENCES media_items(id) ON DELETE CASCADE,
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        kind TEXT NOT NULL,
+        created_at INTEGER NOT NULL,
+        PRIMARY KEY (item_id, user_id, kind)
+    );
+    CREATE INDEX media_marks_by_user ON media_marks(user_id, kind);
+    CREATE TABLE media_progress (
+        item_id TEXT NOT NULL REFERENCES media_items(id) ON DELETE CASCADE,
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        progress_ms INTEGER NOT NULL,
+        duration_ms INTEGER NOT NULL,
+        updated_at INTEGER NOT NULL,
+        PRIMARY KEY (item_id, user_id)
+    );
+    CREATE TABLE media_feed_keys (
+        community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        seed TEXT NOT NULL,
+        token_digest TEXT NOT NULL UNIQUE,
+        created_at INTEGER NOT NULL,
+        PRIMARY KEY (community_id, user_id)
     );
     )"},
 }};
