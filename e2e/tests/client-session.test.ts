@@ -96,7 +96,7 @@ describe('web client session in a browser', () => {
     await page.locator('input[name="email"]').fill(email);
     await page.locator('input[name="password"]').fill('first-password');
     await page.getByRole('button', { name: 'Log In' }).click();
-    await page.locator('.auth-error').waitFor({ timeout: WAIT_MS });
+    await page.getByRole('alert').waitFor({ timeout: WAIT_MS });
     await signIn(email, 'second-password');
   });
 
