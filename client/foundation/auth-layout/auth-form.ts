@@ -2,6 +2,7 @@ import { signal } from '@angular/core';
 import { Observable } from 'rxjs';
 import { errorMessage } from '../../api/records/api-result';
 import { controlId } from '../controls/control-id';
+import { FieldFaults } from '../controls/text-field/text-field';
 
 /** What stops a form from being sent: the message and the names of the fields at fault. */
 export interface FormProblem {
@@ -18,7 +19,7 @@ export function problem(message: string, ...fields: string[]): FormProblem {
  * The state the sign-in forms share: the error line, the fields it is about, and the flag of
  * the one request that may run at a time, which also disables the submit button.
  */
-export class AuthForm {
+export class AuthForm implements FieldFaults {
   /** The error shown above the submit button; empty when there is none. */
   readonly errorMessage = signal('');
   /** Whether a request is on its way. */

@@ -8,5 +8,6 @@ export const settings: AppSettings = {
   productDomain: 'cloverhub.com',
   publicSiteOrigin: 'https://cloverhub.com',
   paymentPublishableKey: '',
+  checkout: { domain: '.stripe.com', localOrigin: 'http://127.0.0.1:5080' },
   errorReporting: { web: '', desktop: '', mobile: '' },
 };

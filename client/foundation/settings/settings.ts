@@ -8,5 +8,6 @@ export const settings: AppSettings = {
   productDomain: 'cloverhub.com',
   publicSiteOrigin: 'https://cloverhub.com',
   paymentPublishableKey: '',
+  checkout: { domain: '.stripe.com', localOrigin: '' },
   errorReporting: { web: '', desktop: '', mobile: '' },
 };

@@ -1,5 +1,5 @@
 import { ChangeDetectionStrategy, Component, booleanAttribute, input, model, signal, viewChild } from '@angular/core';
-import { TextField } from '../text-field/text-field';
+import { FieldFaults, TextField } from '../text-field/text-field';
 
 /**
  * A password field with a button that shows what was typed, so that a long password can be
@@ -17,6 +17,7 @@ import { TextField } from '../text-field/text-field';
       [disabled]="disabled()"
       [invalid]="invalid()"
       [describedBy]="describedBy()"
+      [faults]="faults()"
       [autofocus]="autofocus()"
       [(value)]="value"
     >
@@ -43,6 +44,7 @@ export class PasswordField {
   readonly disabled = input(false, { transform: booleanAttribute });
   readonly invalid = input(false, { transform: booleanAttribute });
   readonly describedBy = input<string | null>(null);
+  readonly faults = input<FieldFaults | null>(null);
   readonly autofocus = input(false, { transform: booleanAttribute });
 
   protected readonly shown = signal(false);
