@@ -54,14 +54,15 @@ export class EventsTab {
   );
 
   constructor() {
-    let community: string | null = null;
+    let shown: HomePayload | null = null;
     let followed: EventsLink | null = null;
     effect(() => {
       const home = this.home();
       const link = this.link();
       untracked(() => {
-        if (home.id !== community) {
-          community = home.id;
+        // A new payload (another community, or the same one loaded again) starts the tab over.
+        if (home !== shown) {
+          shown = home;
           this.tickets.start(home.id);
           this.state.open((home.events ?? []) as readonly CommunityEvent[], home.eventCount ?? 0, link);
         } else if (link !== followed) {
