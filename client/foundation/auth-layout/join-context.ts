@@ -1,6 +1,7 @@
-import { DestroyRef, inject, signal } from '@angular/core';
+import { DestroyRef, Injector, inject, signal } from '@angular/core';
 import { ActivatedRoute, Router } from '@angular/router';
-import { ApiService } from '../../api/api-service';
+import { from, switchMap } from 'rxjs';
+import { lazyApi } from '../../api/lazy-api';
 import { AuthService } from '../session/auth-service';
 import { AuthResponse } from '../../api/records/account';
 import { isCompleteSession } from '../session/user';
@@ -33,8 +34,9 @@ export class JoinContext {
     };
     if (!this.communitySlug) return;
     // A failed lookup only leaves the heading out.
-    const lookup = inject(ApiService)
-      .getCommunityHomeBySlugPublic(this.communitySlug)
+    const slug = this.communitySlug;
+    const lookup = from(lazyApi(inject(Injector)))
+      .pipe(switchMap((api) => api.getCommunityHomeBySlugPublic(slug)))
       .subscribe({
         next: (answer) => {
           if (answer.success && answer.community) this.communityName.set(answer.community.name);

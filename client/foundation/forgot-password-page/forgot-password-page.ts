@@ -1,6 +1,6 @@
 import { ChangeDetectionStrategy, Component, inject, signal } from '@angular/core';
 import { RouterLink } from '@angular/router';
-import { ApiService } from '../../api/api-service';
+import { SessionApi } from '../../api/session-api';
 import { AuthLayout } from '../auth-layout/auth-layout';
 import { TextField } from '../controls/text-field/text-field';
 import { AuthSubmit } from '../auth-submit/auth-submit';
@@ -16,7 +16,7 @@ import { isEmailAddress } from '../auth-layout/form-rules';
   host: { 'data-page': 'forgot-password' },
 })
 export class ForgotPasswordPage {
-  private readonly api = inject(ApiService);
+  private readonly api = inject(SessionApi);
 
   protected readonly form = new AuthForm();
   protected readonly email = signal('');

@@ -61,6 +61,7 @@ describe('LoginPage', () => {
 
   it('names the community the visitor came to join and sends its slug', async () => {
     const page = await PageHarness.open(LoginPage, '/login?community=my-club');
+    await vi.dynamicImportSettled();
     const lookup = page.backend.expectOne(`${settings.apiUrl}/community/slug/my-club/home`);
     expect(lookup.request.headers.has('Authorization')).toBe(false);
     lookup.flush({ success: true, community: { id: 'c', name: 'My Club' } });

@@ -1,6 +1,6 @@
 import { ChangeDetectionStrategy, Component, inject, signal } from '@angular/core';
 import { RouterLink } from '@angular/router';
-import { ApiService } from '../../api/api-service';
+import { SessionApi } from '../../api/session-api';
 import { AuthLayout } from '../auth-layout/auth-layout';
 import { TextField } from '../controls/text-field/text-field';
 import { PasswordField } from '../controls/password-field/password-field';
@@ -18,7 +18,7 @@ import { emptyFields, isEmailAddress } from '../auth-layout/form-rules';
   host: { 'data-page': 'login' },
 })
 export class LoginPage {
-  private readonly api = inject(ApiService);
+  private readonly api = inject(SessionApi);
 
   protected readonly join = new JoinContext();
   protected readonly form = new AuthForm();

@@ -1,6 +1,6 @@
 import { ChangeDetectionStrategy, Component, inject, signal } from '@angular/core';
 import { RouterLink } from '@angular/router';
-import { ApiService } from '../../api/api-service';
+import { SessionApi } from '../../api/session-api';
 import { ThemeService } from '../theme/theme-service';
 import { AuthLayout } from '../auth-layout/auth-layout';
 import { TextField } from '../controls/text-field/text-field';
@@ -21,7 +21,7 @@ import { MIN_PASSWORD_LENGTH, emptyFields, isEmailAddress } from '../auth-layout
   host: { 'data-page': 'register' },
 })
 export class RegisterPage {
-  private readonly api = inject(ApiService);
+  private readonly api = inject(SessionApi);
 
   protected readonly join = new JoinContext();
   protected readonly form = new AuthForm();

@@ -1,6 +1,6 @@
 import { ChangeDetectionStrategy, Component, DestroyRef, inject, signal } from '@angular/core';
 import { ActivatedRoute, Router, RouterLink } from '@angular/router';
-import { ApiService } from '../../api/api-service';
+import { SessionApi } from '../../api/session-api';
 import { AuthLayout } from '../auth-layout/auth-layout';
 import { PasswordField } from '../controls/password-field/password-field';
 import { AuthSubmit } from '../auth-submit/auth-submit';
@@ -19,7 +19,7 @@ export const RESET_REDIRECT_DELAY_MS = 2_000;
   host: { 'data-page': 'reset-password' },
 })
 export class ResetPasswordPage {
-  private readonly api = inject(ApiService);
+  private readonly api = inject(SessionApi);
   private readonly router = inject(Router);
   private redirectTimer: ReturnType<typeof setTimeout> | undefined;
 

@@ -1,6 +1,6 @@
 import { ChangeDetectionStrategy, Component, DestroyRef, computed, inject, signal } from '@angular/core';
 import { ActivatedRoute, RouterLink } from '@angular/router';
-import { ApiService } from '../../api/api-service';
+import { SessionApi } from '../../api/session-api';
 import { errorMessage } from '../../api/records/api-result';
 import { AuthLayout } from '../auth-layout/auth-layout';
 import { Button } from '../controls/button/button';
@@ -45,7 +45,7 @@ export class VerifyEmailPage {
       this.fail('Invalid verification link. Please request a new one from your account settings.');
       return;
     }
-    const request = inject(ApiService)
+    const request = inject(SessionApi)
       .verifyEmail({ token, userId })
       .subscribe({
         next: (answer) => {
