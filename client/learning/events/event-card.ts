@@ -11,7 +11,7 @@ const LOCK_ICON = 'M6 11h12v10H6zM8 11V7a4 4 0 0 1 8 0v4';
   selector: 'app-event-card',
   imports: [Badge, EditorIcon],
   templateUrl: './event-card.html',
-  styleUrl: './event-card.css',
+  styleUrls: ['../../community/home/home-rows.css', './event-date-block.css', './event-card.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class EventCard {

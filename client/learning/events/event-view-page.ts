@@ -27,7 +27,7 @@ const COPIED_MS = 2000;
   selector: 'app-event-view',
   imports: [Badge, Button, RichText, RouterLink],
   templateUrl: './event-view-page.html',
-  styleUrl: './event-view-page.css',
+  styleUrls: ['./event-date-block.css', './event-view-page.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: { 'data-page': 'event-view' },
 })
