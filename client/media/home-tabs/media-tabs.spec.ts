@@ -8,9 +8,9 @@ import { AlbumsTab } from './albums-tab';
 import { FilesTab } from './files-tab';
 import { PodcastsTab } from './podcasts-tab';
 import { VideosTab } from './videos-tab';
+import { click, guid, texts } from '../testing/media-page-testing';
 
 const C = '0c0c0c0c-0000-4000-8000-00000000000c';
-const guid = (n: number) => `00000000-0000-4000-8000-${String(n).padStart(12, '0')}`;
 const [V1, V2, V3, P1, P2] = [1, 2, 3, 4, 5].map(guid);
 
 /** The home page's part: a payload, the active tab, and what locked content asked for. */
@@ -58,22 +58,6 @@ async function switchTo(page: Page, tab: string): Promise<void> {
 
 const path = (rest: string) => `${settings.apiUrl}/community/${C}${rest}`;
 const requests = (page: Page, rest: string) => page.backend.match((r) => r.url === path(rest));
-/** The visible words of each match, its pieces apart as the eye reads them. */
-function texts(page: Page, selector: string): string[] {
-  return [...page.element.querySelectorAll(selector)].map((element) => {
-    const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
-    const pieces: string[] = [];
-    for (let node = walker.nextNode(); node; node = walker.nextNode()) pieces.push(node.textContent!.trim());
-    return pieces.filter(Boolean).join(' ');
-  });
-}
-const button = (page: Page, label: string) =>
-  [...page.element.querySelectorAll<HTMLElement>('button, a')].find((b) => b.textContent!.includes(label))!;
-
-async function click(page: Page, element: HTMLElement): Promise<void> {
-  element.click();
-  await page.settle();
-}
 
 describe('media tabs of the community home', () => {
   afterEach(() => removeFakeHost());

@@ -1,0 +1,77 @@
+import { ChangeDetectionStrategy, Component, computed, effect, inject, input, signal, untracked } from '@angular/core';
+import { Router } from '@angular/router';
+import { AlbumViewResult } from '../../api/records/media';
+import { EditorIcon } from '../../foundation/rich-editor/editor-icon';
+import { imageSrc } from '../../realtime/chat-room/message-rules/safe-addresses';
+import { ICONS } from '../home-tabs/icons';
+import { MediaApi } from '../media-api';
+import { LoadOutcome, albumView } from '../rules/load-outcome';
+import { homeTabLink, upgradeLink } from '../rules/media-links';
+import { AlbumLightbox, ShownPhoto } from './album-lightbox';
+
+type AlbumView = NonNullable<AlbumViewResult['album']>;
+
+/** One photo album as a grid, each photo opening the album's lightbox. */
+@Component({
+  selector: 'app-album-gallery',
+  imports: [AlbumLightbox, EditorIcon],
+  templateUrl: './album-gallery-page.html',
+  styleUrls: ['../media-page.css', './album-gallery-page.css'],
+  changeDetection: ChangeDetectionStrategy.OnPush,
+  host: { 'data-page': 'album-gallery' },
+})
+export class AlbumGalleryPage {
+  private readonly api = inject(MediaApi);
+  private readonly router = inject(Router);
+
+  /** The community's id, from the route. */
+  readonly id = input('');
+  /** The album's id, from the route. */
+  readonly albumId = input('');
+
+  protected readonly icons = ICONS;
+  protected readonly loading = signal(false);
+  protected readonly error = signal<string | null>(null);
+  protected readonly album = signal<AlbumView | null>(null);
+  /** The lightbox's first photo while it is open. */
+  protected readonly opened = signal<number | null>(null);
+  /** Photos whose address is one of the service's stored images; others cannot be drawn. */
+  protected readonly photos = computed<readonly ShownPhoto[]>(() =>
+    (this.album()?.photos ?? []).flatMap((photo) => {
+      const src = imageSrc(photo.fileUrl);
+      return src ? [{ photo, src }] : [];
+    }),
+  );
+  private load = 0;
+
+  constructor() {
+    effect(() => {
+      const [community, album] = [this.id(), this.albumId()];
+      untracked(() => this.open(community, album));
+    });
+  }
+
+  protected back(): void {
+    const link = homeTabLink(this.id(), 'albums');
+    void this.router.navigate(link.commands, { queryParams: link.queryParams });
+  }
+
+  private open(community: string, album: string): void {
+    const load = ++this.load;
+    this.album.set(null);
+    this.error.set(null);
+    this.opened.set(null);
+    this.loading.set(true);
+    const settle = (outcome: LoadOutcome<AlbumView>) => {
+      if (load !== this.load) return;
+      this.loading.set(false);
+      if (outcome.kind === 'shown') this.album.set(outcome.item);
+      else if (outcome.kind === 'error') this.error.set(outcome.message);
+      else void this.router.navigate(upgradeLink(community));
+    };
+    this.api.getAlbumView(community, album).subscribe({
+      next: (answer) => settle(albumView.answer({ ...answer, item: answer.album })),
+      error: (failure: unknown) => settle(albumView.failure(failure)),
+    });
+  }
+}
