@@ -1,9 +1,5 @@
+import { QueryReader } from '../../community/home/home-link';
 import { settings } from '../../foundation/settings/settings';
-
-/** Read-only access to query parameters, as a route's parameter map gives it. */
-export interface QueryReader {
-  get(name: string): string | null;
-}
 
 /** Router commands of an event's page; the router encodes each part. */
 export function eventPageCommands(community: string, eventId: string): string[] {

@@ -50,7 +50,7 @@ export class EventViewPage {
     return event ? eventPageFacts(event, this.now()) : null;
   });
   /** The events tab as the event was opened from it; read once, kept for the way back. */
-  protected readonly backQuery = backQuery(readEventsReturn(inject(ActivatedRoute).snapshot.queryParamMap));
+  protected readonly returnQuery = backQuery(readEventsReturn(inject(ActivatedRoute).snapshot.queryParamMap));
   protected readonly backCommands = computed(() => communityCommands(this.id()));
 
   private request: Subscription | null = null;
@@ -68,7 +68,7 @@ export class EventViewPage {
   }
 
   protected back(): void {
-    void this.router.navigate(this.backCommands(), { queryParams: this.backQuery });
+    void this.router.navigate(this.backCommands(), { queryParams: this.returnQuery });
   }
 
   protected async copyLink(): Promise<void> {
