@@ -8,7 +8,7 @@ import { AlbumsTab } from './albums-tab';
 import { FilesTab } from './files-tab';
 import { PodcastsTab } from './podcasts-tab';
 import { VideosTab } from './videos-tab';
-import { click, guid, texts } from '../testing/media-page-testing';
+import { click, control, guid, texts } from '../testing/media-page-testing';
 
 const C = '0c0c0c0c-0000-4000-8000-00000000000c';
 const [V1, V2, V3, P1, P2] = [1, 2, 3, 4, 5].map(guid);
@@ -70,9 +70,9 @@ describe('media tabs of the community home', () => {
       ],
     } as Partial<HomePayload>);
     expect(texts(page, '.row')).toEqual(['Manuals Read me 1 file Free', 'Secrets Subscribe to unlock 3 files Premium']);
-    await click(page, button(page, 'Secrets'));
+    await click(page, control(page, 'Secrets'));
     expect(page.fixture.componentInstance.locks).toBe(1);
-    await click(page, button(page, 'Manuals'));
+    await click(page, control(page, 'Manuals'));
     expect(page.router.url).toBe(`/app/community/${C}/files/f1`);
   });
 
@@ -84,9 +84,9 @@ describe('media tabs of the community home', () => {
       ],
     } as Partial<HomePayload>);
     expect(texts(page, '.card')).toEqual(['Trips 1 photo', 'Upgrade to Unlock Vault Premium Content']);
-    await click(page, button(page, 'Vault'));
+    await click(page, control(page, 'Vault'));
     expect(page.fixture.componentInstance.locks).toBe(1);
-    await click(page, button(page, 'Trips'));
+    await click(page, control(page, 'Trips'));
     expect(page.router.url).toBe(`/app/community/${C}/albums/a1`);
   });
 
@@ -119,7 +119,7 @@ describe('media tabs of the community home', () => {
       await switchTo(page, 'videos');
       page.backend.verify();
       expect(texts(page, '.tile')).toEqual(['1:59 Welcome']);
-      expect(button(page, 'Welcome').getAttribute('href')).toBe(`/app/community/${C}/videos/x`);
+      expect(control(page, 'Welcome')!.getAttribute('href')).toBe(`/app/community/${C}/videos/x`);
     });
 
     it('holds placeholders (at most 6) until a category loads, and again after a failure', async () => {
@@ -128,7 +128,7 @@ describe('media tabs of the community home', () => {
       requests(page, `/video-library/${V1}/view`)[0].flush({}, { status: 500, statusText: 'Failed' });
       await page.settle();
       expect(page.element.querySelectorAll('section:first-child .placeholder')).toHaveLength(6);
-      await click(page, button(page, 'Upgrade to Unlock'));
+      await click(page, control(page, 'Upgrade to Unlock'));
       expect(page.fixture.componentInstance.locks).toBe(1);
       // A failed category is asked for again the next time the tab opens.
       await switchTo(page, 'files');
@@ -159,7 +159,7 @@ describe('media tabs of the community home', () => {
         podcastCategories: [{ id: P1, name: 'Talks', episodeCount: 7 }],
       } as Partial<HomePayload>);
       expect(page.element.querySelectorAll('[role="status"]')).toHaveLength(1);
-      expect(button(page, 'All Podcasts')).toBeUndefined();
+      expect(control(page, 'All Podcasts')).toBeUndefined();
       requests(page, `/podcast-library/${P1}/view`)[0].flush({
         success: true,
         category: {
@@ -188,16 +188,16 @@ describe('media tabs of the community home', () => {
       expect(requests(page, `/podcast-library/${P1}/view`)).toEqual([]);
       expect(texts(page, '.card .name')).toEqual(['Talks', 'Members only']);
 
-      await click(page, button(page, 'Members only'));
+      await click(page, control(page, 'Members only'));
       expect(page.fixture.componentInstance.locks).toBe(1);
-      await click(page, button(page, 'Talks'));
+      await click(page, control(page, 'Talks'));
       expect(page.element.querySelectorAll('[role="status"]')).toHaveLength(1);
       requests(page, `/podcast-library/${P1}/view`)[0].flush({ success: true, category: { id: P1, episodes: [] } });
       await page.settle();
       expect(page.text('.empty')).toBe('No episodes in this podcast yet.');
 
-      await click(page, button(page, 'All Podcasts'));
-      await click(page, button(page, 'Talks'));
+      await click(page, control(page, 'All Podcasts'));
+      await click(page, control(page, 'Talks'));
       page.backend.verify();
     });
 
@@ -210,10 +210,10 @@ describe('media tabs of the community home', () => {
       requests(page, '/podcast-library/feed-token')[0].flush({ success: true, feeds: [feed] });
       await page.settle();
 
-      await click(page, button(page, 'Apple Podcasts'));
+      await click(page, control(page, 'Apple Podcasts'));
       expect(host.commands()).toEqual([]);
       expect(page.text('[role="alert"]')).toBe('This podcast app link cannot be opened.');
-      await click(page, button(page, 'Overcast'));
+      await click(page, control(page, 'Overcast'));
       expect(host.invoked).toEqual([{ command: HostCommand.shellOpen, args: { url: feed.overcastUrl } }]);
       expect(page.text('[role="alert"]')).toBeUndefined();
     });
@@ -230,29 +230,29 @@ describe('media tabs of the community home', () => {
 
       vi.useFakeTimers();
       try {
-        button(page, 'Copy RSS').click();
+        control(page, 'Copy RSS')!.click();
         await vi.advanceTimersByTimeAsync(0);
         page.fixture.detectChanges();
         expect(writeText).toHaveBeenCalledWith(feed.feedUrl);
-        expect(button(page, 'Copied!')).toBeDefined();
+        expect(control(page, 'Copied!')).toBeDefined();
         await vi.advanceTimersByTimeAsync(2000);
         page.fixture.detectChanges();
-        expect(button(page, 'Copy RSS')).toBeDefined();
+        expect(control(page, 'Copy RSS')).toBeDefined();
       } finally {
         vi.useRealTimers();
       }
 
-      await click(page, button(page, 'Regenerate feed URL'));
+      await click(page, control(page, 'Regenerate feed URL'));
       expect(page.text('[role="alertdialog"] h2')).toBe('Regenerate Feed URL');
-      await click(page, button(page, 'Cancel'));
+      await click(page, control(page, 'Cancel'));
       expect(requests(page, '/podcast-library/feed-token/regenerate')).toEqual([]);
 
-      await click(page, button(page, 'Regenerate feed URL'));
-      await click(page, button(page, 'Confirm'));
+      await click(page, control(page, 'Regenerate feed URL'));
+      await click(page, control(page, 'Confirm'));
       const renewed = { ...feed, feedUrl: 'https://feeds.example/new.xml' };
       requests(page, '/podcast-library/feed-token/regenerate')[0].flush({ success: true, feeds: [renewed] });
       await page.settle();
-      await click(page, button(page, 'Copy RSS'));
+      await click(page, control(page, 'Copy RSS'));
       expect(writeText).toHaveBeenLastCalledWith(renewed.feedUrl);
     });
   });
