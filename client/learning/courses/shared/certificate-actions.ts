@@ -24,8 +24,10 @@ export const CERTIFICATE_FAILED = 'The certificate could not be created. Please 
       >
         Download Certificate
       </button>
-      <button appButton type="button" (click)="shareOnX()">Share on X</button>
-      <button appButton type="button" (click)="shareOnLinkedIn()">Share on LinkedIn</button>
+      @if (sharing()) {
+        <button appButton type="button" (click)="shareOnX()">Share on X</button>
+        <button appButton type="button" (click)="shareOnLinkedIn()">Share on LinkedIn</button>
+      }
     </div>
     <app-error-message [message]="error()" />
   `,
@@ -44,10 +46,12 @@ export class CertificateActions {
   private readonly bridge = inject(DesktopBridgeService);
 
   readonly certificate = input.required<CertificateInput>();
-  readonly shareText = input.required<string>();
+  /** Offers the two share buttons beside the download. */
+  readonly sharing = input(true);
+  readonly shareText = input('');
   /** The address the X post carries, if any. */
   readonly xUrl = input<string | null>(null);
-  readonly linkedInUrl = input.required<string>();
+  readonly linkedInUrl = input('');
 
   protected readonly making = signal(false);
   protected readonly error = signal('');
