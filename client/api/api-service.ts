@@ -6,6 +6,7 @@ import { ChatRoomEndpoints } from './chat-room-endpoints';
 import { DirectMessageEndpoints } from './direct-message-endpoints';
 import { EndpointFamily } from './endpoint-family';
 import { InboxEndpoints } from './inbox-endpoints';
+import { MediaEndpoints } from './media-endpoints';
 import { NotificationEndpoints } from './notification-endpoints';
 import { SessionEndpoints } from './session-endpoints';
 import { apiPath, id, queryParams } from './api-path';
@@ -51,9 +52,13 @@ import {
  * session, messaging, notification, account and billing plan endpoints come from their own family files.
  */
 @Injectable({ providedIn: 'root' })
-export class ApiService extends BillingPlanEndpoints(
-  AccountEndpoints(
-    SessionEndpoints(NotificationEndpoints(InboxEndpoints(DirectMessageEndpoints(ChatRoomEndpoints(EndpointFamily))))),
+export class ApiService extends MediaEndpoints(
+  BillingPlanEndpoints(
+    AccountEndpoints(
+      SessionEndpoints(
+        NotificationEndpoints(InboxEndpoints(DirectMessageEndpoints(ChatRoomEndpoints(EndpointFamily)))),
+      ),
+    ),
   ),
 ) {
   // Communities
