@@ -11,31 +11,12 @@ import {
   progressShare,
   totalDuration,
 } from './course-rules';
+import { memberCourse, outlineLesson } from './testing/course-fixtures';
 import { finishesCourse, lessonPlace, withCompletion } from './lesson-rules';
 import { resourceIcon, resourceSize } from './resource-rules';
 
-const lesson = (id: string, sortOrder = 0, change: Partial<CourseLesson> = {}): CourseLesson => ({
-  id,
-  title: `Lesson ${id}`,
-  sortOrder,
-  videoStatus: 0,
-  isCompleted: false,
-  ...change,
-});
-
-function course(change: Partial<Course> = {}): Course {
-  return {
-    id: 'c',
-    title: 'Engines',
-    progressPercent: 0,
-    isCompleted: false,
-    completedLessonIds: [],
-    lessonGroups: [],
-    lessons: [],
-    resources: [],
-    ...change,
-  };
-}
+const lesson = outlineLesson;
+const course = memberCourse;
 
 // One section listed 3, 1, 2 and two loose lessons listed 5, 4.
 const outlined = (change: Partial<Course> = {}) =>

@@ -29,3 +29,29 @@ export function completionDate(iso: string | null | undefined, now = new Date())
 export function certificateFileName(courseTitle: string): string {
   return `${courseTitle.replace(/[^A-Za-z0-9]/gu, '-')}-Certificate.pdf`;
 }
+
+/** What the course and lesson pages know of a course that a certificate needs. */
+export interface CertifiedCourse {
+  readonly title: string;
+  readonly instructorName?: string | null;
+  readonly createdByName?: string | null;
+}
+
+/**
+ * A certificate made on a course's own pages. The presenter is the community the address names,
+ * whichever page it is made on; the instructor is the named one, else the course's creator.
+ */
+export function courseCertificate(
+  course: CertifiedCourse,
+  user: { firstName?: string | null; lastName?: string | null } | null,
+  communityName: string | null,
+  completedAt: string | null,
+): CertificateInput {
+  return {
+    memberName: memberName(user),
+    courseTitle: course.title,
+    communityName: communityName || FALLBACK_COMMUNITY,
+    instructorName: course.instructorName || course.createdByName || '',
+    completionDate: completionDate(completedAt),
+  };
+}

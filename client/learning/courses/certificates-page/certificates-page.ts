@@ -23,7 +23,7 @@ interface CertificateCard {
   selector: 'app-certificates',
   imports: [Button, RouterLink, CertificateActions],
   templateUrl: './certificates-page.html',
-  styleUrl: './certificates-page.css',
+  styleUrls: ['../shared/course-pages.css', './certificates-page.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: { 'data-page': 'certificates' },
 })

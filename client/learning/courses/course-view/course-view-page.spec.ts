@@ -1,10 +1,11 @@
 import { TestBed } from '@angular/core/testing';
-import { Course, CourseLesson } from '../../../api/records/course';
+import { Course } from '../../../api/records/course';
 import { DesktopBridgeService } from '../../../foundation/desktop-bridge/desktop-bridge-service';
 import { settings } from '../../../foundation/settings/settings';
 import { PageHarness } from '../../../foundation/testing/page-harness';
 import { CertificateGeneratorService } from '../certificate/certificate-generator';
 import { CertificateInput } from '../certificate/certificate-input';
+import { memberCourse, outlineLesson } from '../testing/course-fixtures';
 import { CourseViewPage } from './course-view-page';
 
 const C = '11111111-1111-4111-8111-111111111111';
@@ -14,24 +15,13 @@ const COURSE_URL = `${API}/community/${C}/courses/${K}/view`;
 const COMMUNITY_URL = `${API}/community/${C}`;
 const FILES = API.replace(/\/api$/, '');
 
-const lesson = (id: string, sortOrder: number, change: Partial<CourseLesson> = {}): CourseLesson => ({
-  id,
-  title: `Lesson ${id}`,
-  sortOrder,
-  videoStatus: 0,
-  isCompleted: false,
-  ...change,
-});
+const lesson = outlineLesson;
 
 function course(change: Partial<Course> = {}): Course {
-  return {
+  return memberCourse({
     id: K,
-    title: 'Notes on the Engine',
     description: 'How the engine weaves numbers.',
     createdByName: 'Ada Lovelace',
-    progressPercent: 0,
-    isCompleted: false,
-    completedLessonIds: [],
     lessonGroups: [
       {
         id: 's1',
@@ -62,7 +52,7 @@ function course(change: Partial<Course> = {}): Course {
       },
     ],
     ...change,
-  };
+  });
 }
 
 type Page = PageHarness<CourseViewPage>;

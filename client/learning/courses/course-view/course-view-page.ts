@@ -7,7 +7,7 @@ import { Badge } from '../../../foundation/controls/badge/badge';
 import { Button } from '../../../foundation/controls/button/button';
 import { AuthService } from '../../../foundation/session/auth-service';
 import { imageSrc } from '../../../realtime/chat-room/message-rules/safe-addresses';
-import { CertificateInput, FALLBACK_COMMUNITY, completionDate, memberName } from '../certificate/certificate-input';
+import { courseCertificate } from '../certificate/certificate-input';
 import {
   VIDEO_READY,
   countText,
@@ -46,7 +46,7 @@ const rows = (lessons: readonly CourseLesson[], done: ReadonlySet<string>): Outl
   imports: [Badge, Button, NgTemplateOutlet, RouterLink, CertificateActions, CourseResources],
   providers: [CourseViewState],
   templateUrl: './course-view-page.html',
-  styleUrls: ['../shared/course-pages.css', './course-view-page.css'],
+  styleUrls: ['../shared/course-pages.css', '../shared/progress-bar.css', './course-view-page.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: { 'data-page': 'course-view' },
 })
@@ -89,16 +89,11 @@ export class CourseViewPage {
     color: heroColor(this.state.course()?.heroColor),
     picture: imageSrc(this.state.course()?.thumbnailUrl),
   }));
-  protected readonly certificate = computed((): CertificateInput | null => {
+  protected readonly certificate = computed(() => {
     const course = this.state.course();
-    if (!course) return null;
-    return {
-      memberName: memberName(this.auth.user()),
-      courseTitle: course.title,
-      communityName: this.state.communityName() ?? FALLBACK_COMMUNITY,
-      instructorName: course.instructorName || course.createdByName || '',
-      completionDate: completionDate(course.completedAt),
-    };
+    return course
+      ? courseCertificate(course, this.auth.user(), this.state.communityName(), course.completedAt ?? null)
+      : null;
   });
   protected readonly shareText = computed(() => shareText(this.state.course()?.title ?? ''));
   protected readonly shareUrl = computed(() => publicCourseAddress(this.id(), this.courseId()));

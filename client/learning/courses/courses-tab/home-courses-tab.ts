@@ -24,7 +24,7 @@ interface CourseCard {
   selector: 'app-home-courses-tab',
   imports: [Badge, NgTemplateOutlet, RouterLink],
   templateUrl: './home-courses-tab.html',
-  styleUrl: './home-courses-tab.css',
+  styleUrls: ['../shared/progress-bar.css', './home-courses-tab.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class HomeCoursesTab {

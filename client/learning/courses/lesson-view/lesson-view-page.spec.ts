@@ -1,10 +1,11 @@
 import { TestBed } from '@angular/core/testing';
-import { Course, CourseLesson, Lesson } from '../../../api/records/course';
+import { Course, Lesson } from '../../../api/records/course';
 import { DesktopBridgeService } from '../../../foundation/desktop-bridge/desktop-bridge-service';
 import { settings } from '../../../foundation/settings/settings';
 import { PageHarness } from '../../../foundation/testing/page-harness';
 import { CertificateGeneratorService } from '../certificate/certificate-generator';
 import { CertificateInput, completionDate } from '../certificate/certificate-input';
+import { memberCourse, outlineLesson } from '../testing/course-fixtures';
 import { LessonViewPage } from './lesson-view-page';
 
 const C = '11111111-1111-4111-8111-111111111111';
@@ -17,27 +18,17 @@ const LESSONS = `${API}/community/${C}/courses/lessons`;
 const COURSE_URL = `${API}/community/${C}/courses/${K}/view`;
 const COMMUNITY_URL = `${API}/community/${C}`;
 
-const entry = (lessonId: string, sortOrder: number, isCompleted = false): CourseLesson => ({
-  id: lessonId,
-  title: `Part ${sortOrder}`,
-  sortOrder,
-  videoStatus: 0,
-  isCompleted,
-});
+const entry = (lessonId: string, sortOrder: number) =>
+  outlineLesson(lessonId, sortOrder, { title: `Part ${sortOrder}` });
 
 function course(done: readonly string[] = []): Course {
-  return {
+  return memberCourse({
     id: K,
-    title: 'Notes on the Engine',
     createdByName: 'Ada Lovelace',
     instructorName: 'Charles Babbage',
-    progressPercent: 0,
-    isCompleted: false,
     completedLessonIds: [...done],
     lessonGroups: [{ id: 's', title: 'All', lessons: [entry(L3, 3), entry(L1, 1), entry(L2, 2)] }],
-    lessons: [],
-    resources: [],
-  };
+  });
 }
 
 function lesson(lessonId: string, change: Partial<Lesson> = {}): Lesson {

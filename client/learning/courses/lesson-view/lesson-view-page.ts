@@ -16,7 +16,7 @@ import { Dialog } from '../../../foundation/controls/dialog/dialog';
 import { RichText } from '../../../foundation/rich-text/rich-text';
 import { AuthService } from '../../../foundation/session/auth-service';
 import { playbackUrl } from '../../../realtime/chat-room/message-rules/safe-addresses';
-import { CertificateInput, FALLBACK_COMMUNITY, completionDate, memberName } from '../certificate/certificate-input';
+import { courseCertificate } from '../certificate/certificate-input';
 import { VIDEO_READY } from '../course-rules';
 import { lessonPlace } from '../lesson-rules';
 import { publicAddress, shareText } from '../share-links';
@@ -30,7 +30,7 @@ import { LessonViewState } from './lesson-view-state';
   imports: [Button, Dialog, RichText, RouterLink, CertificateActions, CourseResources],
   providers: [LessonViewState],
   templateUrl: './lesson-view-page.html',
-  styleUrls: ['../shared/course-pages.css', './lesson-view-page.css'],
+  styleUrls: ['../shared/course-pages.css', '../shared/progress-bar.css', './lesson-view-page.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: { 'data-page': 'lesson-view' },
 })
@@ -53,16 +53,10 @@ export class LessonViewPage {
     return lesson?.videoStatus === VIDEO_READY ? playbackUrl(lesson.muxPlaybackId) : null;
   });
   protected readonly courseLink = computed(() => [communityUrl(this.id()), 'course', this.courseId()]);
-  protected readonly certificate = computed((): CertificateInput => {
-    const course = this.state.course();
-    return {
-      memberName: memberName(this.auth.user()),
-      courseTitle: course?.title ?? '',
-      communityName: this.state.communityName() ?? FALLBACK_COMMUNITY,
-      instructorName: course?.instructorName || course?.createdByName || '',
-      completionDate: completionDate(null),
-    };
-  });
+  // Completed just now, on this page: the certificate carries today's date.
+  protected readonly certificate = computed(() =>
+    courseCertificate(this.state.course() ?? { title: '' }, this.auth.user(), this.state.communityName(), null),
+  );
   protected readonly shareText = computed(() => shareText(this.state.course()?.title ?? '', true));
   protected readonly appAddress = publicAddress();
 
