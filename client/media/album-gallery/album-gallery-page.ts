@@ -5,8 +5,10 @@ import { EditorIcon } from '../../foundation/rich-editor/editor-icon';
 import { imageSrc } from '../../realtime/chat-room/message-rules/safe-addresses';
 import { ICONS } from '../home-tabs/icons';
 import { MediaApi } from '../media-api';
-import { LoadOutcome, albumView } from '../rules/load-outcome';
-import { homeTabLink, upgradeLink } from '../rules/media-links';
+import { MediaError } from '../media-error';
+import { MediaLoad } from '../media-load';
+import { albumView } from '../rules/load-outcome';
+import { homeTabLink } from '../rules/media-links';
 import { AlbumLightbox, ShownPhoto } from './album-lightbox';
 
 type AlbumView = NonNullable<AlbumViewResult['album']>;
@@ -14,7 +16,7 @@ type AlbumView = NonNullable<AlbumViewResult['album']>;
 /** One photo album as a grid, each photo opening the album's lightbox. */
 @Component({
   selector: 'app-album-gallery',
-  imports: [AlbumLightbox, EditorIcon],
+  imports: [AlbumLightbox, EditorIcon, MediaError],
   templateUrl: './album-gallery-page.html',
   styleUrls: ['../media-page.css', './album-gallery-page.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -30,19 +32,16 @@ export class AlbumGalleryPage {
   readonly albumId = input('');
 
   protected readonly icons = ICONS;
-  protected readonly loading = signal(false);
-  protected readonly error = signal<string | null>(null);
-  protected readonly album = signal<AlbumView | null>(null);
+  protected readonly album = new MediaLoad<AlbumView>(inject(Router));
   /** The lightbox's first photo while it is open. */
   protected readonly opened = signal<number | null>(null);
   /** Photos whose address is one of the service's stored images; others cannot be drawn. */
   protected readonly photos = computed<readonly ShownPhoto[]>(() =>
-    (this.album()?.photos ?? []).flatMap((photo) => {
+    (this.album.item()?.photos ?? []).flatMap((photo) => {
       const src = imageSrc(photo.fileUrl);
       return src ? [{ photo, src }] : [];
     }),
   );
-  private load = 0;
 
   constructor() {
     effect(() => {
@@ -57,21 +56,10 @@ export class AlbumGalleryPage {
   }
 
   private open(community: string, album: string): void {
-    const load = ++this.load;
-    this.album.set(null);
-    this.error.set(null);
     this.opened.set(null);
-    this.loading.set(true);
-    const settle = (outcome: LoadOutcome<AlbumView>) => {
-      if (load !== this.load) return;
-      this.loading.set(false);
-      if (outcome.kind === 'shown') this.album.set(outcome.item);
-      else if (outcome.kind === 'error') this.error.set(outcome.message);
-      else void this.router.navigate(upgradeLink(community));
-    };
-    this.api.getAlbumView(community, album).subscribe({
-      next: (answer) => settle(albumView.answer({ ...answer, item: answer.album })),
-      error: (failure: unknown) => settle(albumView.failure(failure)),
+    this.album.start(community, this.api.getAlbumView(community, album), {
+      answer: (answer) => albumView.answer({ ...answer, item: answer.album }),
+      failure: albumView.failure,
     });
   }
 }

@@ -36,8 +36,8 @@ describe('FolderViewPage', () => {
     const page = await opened();
     expect(page.text('h1')).toBe('Manuals');
     expect(page.text('.folder-header .meta')).toBe('1 file');
-    expect(texts(page, '.files .file-text')[0]).toBe('manual.pdf 1.5 KB · Mar 5, 2025 · Ada');
-    expect(texts(page, '.other-folders .file-name')).toEqual(['Drawings']);
+    expect(texts(page, '.rows .text')[0]).toBe('manual.pdf 1.5 KB · Mar 5, 2025 · Ada');
+    expect(texts(page, '.other-folders .name')).toEqual(['Drawings']);
 
     await click(page, control(page, 'Drawings'));
     expect(page.router.url).toBe(`/app/community/${C}/files/${F2}`);
@@ -54,7 +54,7 @@ describe('FolderViewPage', () => {
     });
     expect(page.text('h1')).toBe('Drawings');
     expect(page.text('.empty')).toBe('No files in this folder yet.');
-    expect(texts(page, '.other-folders .file-name')).toEqual(['Manuals']);
+    expect(texts(page, '.other-folders .name')).toEqual(['Manuals']);
   });
 
   it.each([

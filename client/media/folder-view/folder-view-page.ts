@@ -6,6 +6,8 @@ import { ErrorMessage } from '../../foundation/controls/error-message/error-mess
 import { EditorIcon } from '../../foundation/rich-editor/editor-icon';
 import { ICONS } from '../home-tabs/icons';
 import { MediaApi } from '../media-api';
+import { MediaError } from '../media-error';
+import { MediaLoad } from '../media-load';
 import { fileKind, fileKindIcon } from '../rules/file-kind';
 import { FOLDER_NOT_FOUND, folderFiles } from '../rules/load-outcome';
 import { byteSize, countOf } from '../rules/media-format';
@@ -15,9 +17,9 @@ import { FileDownloads } from './file-download';
 /** One folder's files, with the community's other folders beside them. */
 @Component({
   selector: 'app-folder-view',
-  imports: [EditorIcon, ErrorMessage],
+  imports: [EditorIcon, ErrorMessage, MediaError],
   templateUrl: './folder-view-page.html',
-  styleUrls: ['../media-page.css', './folder-view-page.css'],
+  styleUrls: ['../../community/home/home-rows.css', '../media-page.css', './folder-view-page.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: { 'data-page': 'folder-view' },
 })
@@ -32,9 +34,8 @@ export class FolderViewPage {
   readonly folderId = input('');
 
   protected readonly icons = ICONS;
-  protected readonly loading = signal(false);
-  protected readonly error = signal<string | null>(null);
-  protected readonly files = signal<readonly FolderFile[]>([]);
+  protected readonly load = new MediaLoad<readonly FolderFile[]>(inject(Router));
+  protected readonly files = computed(() => this.load.item() ?? []);
   protected readonly folders = signal<readonly FileFolder[]>([]);
   protected readonly downloadError = signal('');
   protected readonly name = computed(
@@ -45,8 +46,6 @@ export class FolderViewPage {
   protected readonly size = byteSize;
   protected readonly date = shortDate;
   protected readonly icon = (file: FolderFile) => fileKindIcon(fileKind(file.contentType));
-  /** Each load's number; answers of an earlier folder are dropped. */
-  private load = 0;
 
   constructor() {
     effect(() => {
@@ -73,35 +72,23 @@ export class FolderViewPage {
   }
 
   private open(community: string, folder: string): void {
-    const load = ++this.load;
-    this.files.set([]);
-    this.error.set(null);
     this.downloadError.set('');
-    if (!community || !folder) {
-      this.loading.set(false);
-      this.error.set(FOLDER_NOT_FOUND);
-      return;
-    }
-    this.loading.set(true);
-    this.api.getMemberFolderFiles(community, folder).subscribe({
-      next: (answer) => {
-        if (load !== this.load) return;
-        const outcome = folderFiles.answer({ ...answer, item: answer.success ? (answer.files ?? []) : null });
-        this.loading.set(false);
-        if (outcome.kind === 'shown') this.files.set(outcome.item);
-        else if (outcome.kind === 'error') this.error.set(outcome.message);
+    const request = community && folder ? this.api.getMemberFolderFiles(community, folder) : null;
+    this.load.start(
+      community,
+      request,
+      {
+        answer: (answer) => folderFiles.answer({ ...answer, item: answer.success ? (answer.files ?? []) : null }),
+        failure: folderFiles.failure,
       },
-      error: (failure: unknown) => {
-        if (load !== this.load) return;
-        const outcome = folderFiles.failure(failure);
-        this.loading.set(false);
-        if (outcome.kind === 'error') this.error.set(outcome.message);
-      },
-    });
+      FOLDER_NOT_FOUND,
+    );
+    if (!request) return;
     // The other folders are a convenience: without them the page still shows this one.
+    const load = this.load.latest;
     this.api.getMemberFileFolders(community).subscribe({
       next: (answer) => {
-        if (load === this.load && answer.success) this.folders.set(answer.folders ?? []);
+        if (this.load.current(load) && answer.success) this.folders.set(answer.folders ?? []);
       },
       error: () => undefined,
     });

@@ -16,9 +16,11 @@ import { EditorIcon } from '../../foundation/rich-editor/editor-icon';
 import { imageSrc } from '../../realtime/chat-room/message-rules/safe-addresses';
 import { ICONS } from '../home-tabs/icons';
 import { MediaApi } from '../media-api';
-import { LoadOutcome, episodeView } from '../rules/load-outcome';
+import { MediaError } from '../media-error';
+import { MediaLoad } from '../media-load';
+import { episodeView } from '../rules/load-outcome';
 import { clockDuration } from '../rules/media-format';
-import { episodeAudioSrc, homeTabLink, upgradeLink } from '../rules/media-links';
+import { episodeAudioSrc, homeTabLink } from '../rules/media-links';
 import { SEEK_STEP_SECONDS, SKIP_SECONDS, barPercent, jumped, seekTarget, volumeLevel } from './player-rules';
 
 const VOLUME_PATHS = {
@@ -33,7 +35,7 @@ const VOLUME_PATHS = {
  */
 @Component({
   selector: 'app-podcast-player',
-  imports: [EditorIcon],
+  imports: [EditorIcon, MediaError],
   templateUrl: './podcast-player-page.html',
   styleUrls: ['../media-page.css', './podcast-player-page.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -50,9 +52,8 @@ export class PodcastPlayerPage {
   readonly episodeId = input('');
 
   protected readonly icons = ICONS;
-  protected readonly loading = signal(false);
-  protected readonly error = signal<string | null>(null);
-  protected readonly episode = signal<PodcastEpisodeView | null>(null);
+  protected readonly load = new MediaLoad<PodcastEpisodeView>(inject(Router));
+  protected readonly episode = this.load.item;
   protected readonly playing = signal(false);
   protected readonly position = signal(0);
   protected readonly duration = signal(0);
@@ -73,7 +74,6 @@ export class PodcastPlayerPage {
   protected readonly elapsedText = computed(() => clockDuration(this.position()));
   protected readonly durationText = computed(() => clockDuration(this.duration()));
   protected readonly volumeIcon = computed(() => VOLUME_PATHS[volumeLevel(this.muted(), this.volume())]);
-  private load = 0;
 
   constructor() {
     effect(() => {
@@ -150,26 +150,15 @@ export class PodcastPlayerPage {
   }
 
   private open(community: string, episodeId: string): void {
-    const load = ++this.load;
-    this.episode.set(null);
-    this.error.set(null);
     this.playing.set(false);
     this.position.set(0);
     this.duration.set(0);
     this.bufferedEnd.set(0);
     this.volume.set(1);
     this.muted.set(false);
-    this.loading.set(true);
-    const settle = (outcome: LoadOutcome<PodcastEpisodeView>) => {
-      if (load !== this.load) return;
-      this.loading.set(false);
-      if (outcome.kind === 'shown') this.episode.set(outcome.item);
-      else if (outcome.kind === 'error') this.error.set(outcome.message);
-      else void this.router.navigate(upgradeLink(community));
-    };
-    this.api.getPodcastEpisodeView(community, episodeId).subscribe({
-      next: (answer) => settle(episodeView.answer({ ...answer, item: answer.episode })),
-      error: (failure: unknown) => settle(episodeView.failure(failure)),
+    this.load.start(community, this.api.getPodcastEpisodeView(community, episodeId), {
+      answer: (answer) => episodeView.answer({ ...answer, item: answer.episode }),
+      failure: episodeView.failure,
     });
   }
 }

@@ -1,9 +1,10 @@
 import { ChangeDetectionStrategy, Component, computed, inject, input, output, signal } from '@angular/core';
 import { errorMessage } from '../../api/records/api-result';
 import { Comment } from '../../api/records/post';
+import { CommentForm } from '../../community/posts/comment-form';
 import { CommentItem } from '../../community/posts/comment-item';
 import { commentAge } from '../../community/posts/post-dates';
-import { COMMENT_MAX_LENGTH, commentAction, profileLink } from '../../community/posts/post-rules';
+import { commentAction, profileLink } from '../../community/posts/post-rules';
 import { AuthService } from '../../foundation/session/auth-service';
 import { MediaApi } from '../media-api';
 import { viewerRole } from '../rules/viewer-role';
@@ -13,7 +14,7 @@ const ADD_FAILED = 'Failed to add comment';
 /** The comments under a library video: the form for members, then the list, newest first. */
 @Component({
   selector: 'app-video-comments',
-  imports: [CommentItem],
+  imports: [CommentForm, CommentItem],
   templateUrl: './video-comments.html',
   styleUrls: ['../../community/posts/comment-list.css', '../../community/posts/post-view-page/post-comments.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -32,7 +33,6 @@ export class VideoComments {
   readonly added = output<Comment>();
   readonly removed = output<Comment>();
 
-  protected readonly maxLength = COMMENT_MAX_LENGTH;
   protected readonly text = signal('');
   protected readonly sending = signal(false);
   protected readonly error = signal<string | null>(null);
@@ -55,8 +55,7 @@ export class VideoComments {
     }));
   });
 
-  protected send(event: Event): void {
-    event.preventDefault();
+  protected send(): void {
     const content = this.text().trim();
     if (!content || this.sending()) return;
     this.sending.set(true);

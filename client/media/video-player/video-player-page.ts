@@ -16,9 +16,11 @@ import { EditorIcon } from '../../foundation/rich-editor/editor-icon';
 import { imageSrc, playbackUrl } from '../../realtime/chat-room/message-rules/safe-addresses';
 import { ICONS } from '../home-tabs/icons';
 import { MediaApi } from '../media-api';
-import { LoadOutcome, videoView } from '../rules/load-outcome';
+import { MediaError } from '../media-error';
+import { MediaLoad } from '../media-load';
+import { videoView } from '../rules/load-outcome';
 import { clockDuration, viewCountText } from '../rules/media-format';
-import { homeTabLink, upgradeLink, videoShareUrl } from '../rules/media-links';
+import { homeTabLink, videoShareUrl } from '../rules/media-links';
 import { VideoComments } from './video-comments';
 import { WatchProgress } from './watch-progress';
 
@@ -35,7 +37,7 @@ interface Engagement {
 /** One video of the library with its engagement, comments and what to watch next. */
 @Component({
   selector: 'app-video-player',
-  imports: [EditorIcon, RouterLink, VideoComments],
+  imports: [EditorIcon, MediaError, RouterLink, VideoComments],
   templateUrl: './video-player-page.html',
   styleUrls: ['../media-page.css', './video-player-page.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -52,9 +54,8 @@ export class VideoPlayerPage {
   readonly videoId = input('');
 
   protected readonly icons = ICONS;
-  protected readonly loading = signal(false);
-  protected readonly error = signal<string | null>(null);
-  protected readonly video = signal<VideoView | null>(null);
+  protected readonly load = new MediaLoad<VideoView>(inject(Router));
+  protected readonly video = this.load.item;
   protected readonly engagement = signal<Engagement>({ liked: false, likeCount: 0, bookmarked: false });
   protected readonly comments = signal<readonly Comment[]>([]);
   protected readonly commentCount = signal(0);
@@ -75,13 +76,16 @@ export class VideoPlayerPage {
   protected readonly views = viewCountText;
   protected readonly duration = clockDuration;
   protected readonly thumbnail = imageSrc;
-  private load = 0;
   private timers: ReturnType<typeof setTimeout>[] = [];
 
   constructor() {
     effect(() => {
       const [community, video] = [this.id(), this.videoId()];
       untracked(() => this.open(community, video));
+    });
+    effect(() => {
+      const video = this.video();
+      if (video) untracked(() => this.show(video));
     });
     inject(DestroyRef).onDestroy(() => {
       this.progress.stop();
@@ -156,26 +160,15 @@ export class VideoPlayerPage {
   }
 
   private open(community: string, videoId: string): void {
-    const load = ++this.load;
     this.progress.stop();
-    this.video.set(null);
-    this.error.set(null);
-    this.loading.set(true);
-    const settle = (outcome: LoadOutcome<VideoView>) => {
-      if (load !== this.load) return;
-      this.loading.set(false);
-      if (outcome.kind === 'error') this.error.set(outcome.message);
-      else if (outcome.kind === 'upgrade') void this.router.navigate(upgradeLink(community));
-      else this.show(outcome.item);
-    };
-    this.api.getVideoView(community, videoId).subscribe({
-      next: (answer) => settle(videoView.answer({ ...answer, item: answer.video })),
-      error: (failure: unknown) => settle(videoView.failure(failure)),
+    this.load.start(community, this.api.getVideoView(community, videoId), {
+      answer: (answer) => videoView.answer({ ...answer, item: answer.video }),
+      failure: videoView.failure,
     });
   }
 
+  /** Copies the answer's counters and the viewer's marks, which the page then changes on its own. */
   private show(video: VideoView): void {
-    this.video.set(video);
     this.engagement.set({
       liked: video.isLikedByCurrentUser,
       likeCount: video.likeCount ?? 0,

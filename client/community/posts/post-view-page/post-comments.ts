@@ -3,8 +3,9 @@ import { ApiService } from '../../../api/api-service';
 import { errorMessage } from '../../../api/records/api-result';
 import { Comment, PostView } from '../../../api/records/post';
 import { commentAge } from '../post-dates';
+import { CommentForm } from '../comment-form';
 import { CommentItem } from '../comment-item';
-import { COMMENT_MAX_LENGTH, commentAction, profileLink } from '../post-rules';
+import { commentAction, profileLink } from '../post-rules';
 import { PostViewState } from './post-view-state';
 
 const ADD_FAILED = 'Failed to add comment';
@@ -27,7 +28,7 @@ const nextFrame: (run: () => void) => () => void =
 /** The comments under a community post: the form for members, then the list, newest first. */
 @Component({
   selector: 'app-post-comments',
-  imports: [CommentItem],
+  imports: [CommentForm, CommentItem],
   templateUrl: './post-comments.html',
   styleUrls: ['../comment-list.css', './post-comments.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -38,7 +39,6 @@ export class PostComments {
 
   readonly post = input.required<PostView>();
 
-  protected readonly maxLength = COMMENT_MAX_LENGTH;
   protected readonly text = signal('');
   protected readonly sending = signal(false);
   protected readonly error = signal<string | null>(null);
@@ -70,8 +70,7 @@ export class PostComments {
     });
   }
 
-  protected send(event: Event): void {
-    event.preventDefault();
+  protected send(): void {
     const content = this.text().trim();
     if (!content || this.sending()) return;
     const post = this.post();
