@@ -3,11 +3,15 @@ import { Observable } from 'rxjs';
 import { ApiClient } from '../api/api-client';
 import { apiPath, id } from '../api/api-path';
 import { CheckoutAnswer } from './checkout/checkout-starter';
+import { ApiResult } from '../api/records/api-result';
 import {
+  AffiliateStatsAnswer,
+  CommissionsAnswer,
   PlanChange,
   PlanCheckout,
   PlanOptionsAnswer,
   PurchasesAnswer,
+  ReferralLinkAnswer,
   SubscriptionAnswer,
   SubscriptionsAnswer,
 } from './commerce-records';
@@ -66,5 +70,21 @@ export class CommerceCalls {
 
   getMyPurchases(): Observable<PurchasesAnswer> {
     return this.client.get(() => '/stripe/my-purchases');
+  }
+
+  getMyReferralLink(communityId: string): Observable<ReferralLinkAnswer> {
+    return this.client.get(() => apiPath`/affiliate/${id(communityId, 'communityId')}/my-link`);
+  }
+
+  getMyAffiliateStats(communityId: string): Observable<AffiliateStatsAnswer> {
+    return this.client.get(() => apiPath`/affiliate/${id(communityId, 'communityId')}/my-stats`);
+  }
+
+  getMyCommissions(communityId: string): Observable<CommissionsAnswer> {
+    return this.client.get(() => apiPath`/affiliate/${id(communityId, 'communityId')}/my-commissions`);
+  }
+
+  requestAffiliatePayout(communityId: string, amount: number): Observable<ApiResult> {
+    return this.client.post(() => apiPath`/affiliate/${id(communityId, 'communityId')}/request-payout`, { amount });
   }
 }

@@ -68,3 +68,35 @@ export interface PlanCheckout {
   readonly billingInterval: BillingInterval;
   readonly referralCode?: string;
 }
+
+export interface ReferralLinkAnswer extends ApiResult {
+  readonly referralLink?: string | null;
+  readonly referralCode?: string | null;
+}
+
+/** A member's own referral figures, money in dollars. */
+export interface AffiliateStats {
+  readonly referralCount: number;
+  readonly conversionCount: number;
+  readonly availableEarnings: number;
+  readonly totalEarnings: number;
+}
+
+export interface AffiliateStatsAnswer extends ApiResult {
+  readonly stats?: AffiliateStats | null;
+}
+
+/** A commission earned on a referred member's payment. */
+export interface Commission {
+  readonly id: string;
+  readonly earnedAt?: string | null;
+  readonly referredMemberName: string;
+  readonly paymentAmount: number;
+  readonly commissionPercent: number;
+  readonly commissionAmount: number;
+  readonly status: string;
+}
+
+export interface CommissionsAnswer extends ApiResult {
+  readonly commissions?: readonly Commission[];
+}
