@@ -313,4 +313,14 @@ describe('CommunityHomePage', () => {
     expect(navigate).toHaveBeenCalledTimes(active === 'Posts' ? 1 : 0);
     if (active === 'Posts') expect(page.router.url).toBe(`/app/community/${A}/course/k1`);
   });
+
+  it('shows the courses tab a link asks for, even when its only course is free', async () => {
+    const { page } = await opened(
+      community(A, { courses: [{ id: 'k1', isFree: true }], courseCount: 1 }),
+      `/app/community/${A}?tab=courses`,
+    );
+    await page.settle();
+    expect(activeTab(page)).toBe('Courses');
+    expect(page.router.url).toBe(`/app/community/${A}`);
+  });
 });

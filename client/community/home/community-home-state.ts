@@ -61,7 +61,7 @@ export class CommunityHomeState {
     if (!link.tab) return;
     this.linked = true;
     this.eventsLink.set(link.events);
-    if (this.home()) this.selectTab(link.tab);
+    if (this.home()) this.showTab(link.tab);
     else this.pendingTab = link.tab;
   }
 
@@ -73,6 +73,13 @@ export class CommunityHomeState {
       void this.router.navigate([communityUrl(home.id), 'course', courses[0].id]);
       return;
     }
+    this.showTab(name);
+  }
+
+  // A link shows the tab itself: the course page links back to its tab, and opening that
+  // course again from there would leave the reader no way back.
+  private showTab(name: TabName): void {
+    const home = this.home();
     this.activeTab.set(name);
     if (home) this.storage.set(TAB_KEY_PREFIX + home.id, name);
   }
@@ -162,7 +169,7 @@ export class CommunityHomeState {
     }
     const pending = this.pendingTab;
     this.pendingTab = null;
-    if (pending) this.selectTab(pending);
+    if (pending) this.showTab(pending);
   }
 
   private holds(ticket: Ticket): boolean {
