@@ -13,6 +13,12 @@ import {
   viewChild,
 } from '@angular/core';
 
+/** What is written under an image. */
+export interface ImageCaption {
+  readonly title?: string | null;
+  readonly description?: string | null;
+}
+
 /**
  * Shows images one at a time over the whole window. The focus stays inside while it is open and
  * goes back where it was when it closes; Escape, the backdrop and the close button close it, the
@@ -32,7 +38,17 @@ import {
       (click)="backdropClicked($event)"
       (keydown)="key($event)"
     >
-      <img class="image" [src]="images()[index()]" [alt]="description()" />
+      <img class="image" [src]="images()[index()]" [alt]="caption()?.title || description()" />
+      @if (caption()?.title || caption()?.description) {
+        <p class="caption">
+          @if (caption()!.title) {
+            <strong>{{ caption()!.title }}</strong>
+          }
+          @if (caption()!.description) {
+            <span>{{ caption()!.description }}</span>
+          }
+        </p>
+      }
       <button #closer type="button" class="control close" aria-label="Close image viewer" (click)="close.emit()">
         <span aria-hidden="true">✕</span>
       </button>
@@ -47,7 +63,7 @@ import {
         </button>
       }
       @if (images().length > 1) {
-        <p class="counter" aria-live="polite">{{ index() + 1 }} / {{ images().length }}</p>
+        <p class="counter" aria-live="polite">{{ index() + 1 }}{{ counterJoin() }}{{ images().length }}</p>
       }
     </div>
   `,
@@ -60,11 +76,16 @@ export class ImageLightbox {
 
   readonly images = input.required<readonly string[]>();
   readonly currentIndex = input(0);
+  /** Per image, a title and description to show under it. */
+  readonly captions = input<readonly (ImageCaption | null)[]>([]);
+  /** What stands between the position and the count: "2 / 5", or " of " for "2 of 5". */
+  readonly counterJoin = input(' / ');
   readonly close = output<void>();
 
   protected readonly index = linkedSignal(() =>
     Math.min(Math.max(0, this.currentIndex()), Math.max(0, this.images().length - 1)),
   );
+  protected readonly caption = computed(() => this.captions()[this.index()] ?? null);
   protected readonly description = computed(() =>
     this.images().length > 1 ? `Image ${this.index() + 1} of ${this.images().length}` : 'Image',
   );

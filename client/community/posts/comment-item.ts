@@ -1,6 +1,9 @@
 import { ChangeDetectionStrategy, Component, input, output } from '@angular/core';
 import { RouterLink } from '@angular/router';
+import { Comment } from '../../api/records/post';
+import { commentAge } from './post-dates';
 import { PersonAvatar } from './post-pictures';
+import { profileLink } from './post-rules';
 
 /** A comment as it is drawn, whichever kind of post it answers. */
 export interface CommentLine {
@@ -14,6 +17,19 @@ export interface CommentLine {
   readonly age: string;
   /** Plain text. */
   readonly content: string;
+}
+
+/** A stored comment as the list draws it, dated as on the post page. */
+export function commentLine(comment: Comment): CommentLine {
+  return {
+    authorName: comment.authorName,
+    imageUrl: comment.authorProfileImageUrl,
+    color: comment.authorProfileColor,
+    link: profileLink(comment.authorUsername, comment.authorId),
+    createdAt: comment.createdAt,
+    age: commentAge(comment.createdAt),
+    content: comment.content,
+  };
 }
 
 /** One comment: the author's picture and name leading to their profile, the date, the text and its one action. */

@@ -35,13 +35,13 @@ describe('AlbumGalleryPage', () => {
     await page.settle();
     expect(page.text('.counter')).toBe('1 of 3');
     expect(texts(page, '.caption')).toEqual(['Harbour At dawn']);
-    expect(control(page, 'Previous photo')).toBeUndefined();
+    expect(control(page, 'Previous image')).toBeUndefined();
     key(page, 'Escape');
     await page.settle();
     expect(page.element.querySelector('[role="dialog"]')).toBeNull();
 
     await click(page, control(page, 'Open p3.jpg'));
-    expect(control(page, 'Next photo')).toBeUndefined();
+    expect(control(page, 'Next image')).toBeUndefined();
     await click(page, page.element.querySelector<HTMLElement>('.backdrop')!);
     expect(page.element.querySelector('[role="dialog"]')).toBeNull();
   });

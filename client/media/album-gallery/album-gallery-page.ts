@@ -1,6 +1,7 @@
 import { ChangeDetectionStrategy, Component, computed, effect, inject, input, signal, untracked } from '@angular/core';
 import { Router } from '@angular/router';
-import { AlbumViewResult } from '../../api/records/media';
+import { AlbumPhoto, AlbumViewResult } from '../../api/records/media';
+import { ImageLightbox } from '../../community/image-lightbox/image-lightbox';
 import { EditorIcon } from '../../foundation/rich-editor/editor-icon';
 import { imageSrc } from '../../realtime/chat-room/message-rules/safe-addresses';
 import { ICONS } from '../home-tabs/icons';
@@ -9,14 +10,13 @@ import { MediaError } from '../media-error';
 import { MediaLoad } from '../media-load';
 import { albumView } from '../rules/load-outcome';
 import { homeTabLink } from '../rules/media-links';
-import { AlbumLightbox, ShownPhoto } from './album-lightbox';
 
 type AlbumView = NonNullable<AlbumViewResult['album']>;
 
 /** One photo album as a grid, each photo opening the album's lightbox. */
 @Component({
   selector: 'app-album-gallery',
-  imports: [AlbumLightbox, EditorIcon, MediaError],
+  imports: [EditorIcon, ImageLightbox, MediaError],
   templateUrl: './album-gallery-page.html',
   styleUrls: ['../media-page.css', './album-gallery-page.css'],
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -36,7 +36,7 @@ export class AlbumGalleryPage {
   /** The lightbox's first photo while it is open. */
   protected readonly opened = signal<number | null>(null);
   /** Photos whose address is one of the service's stored images; others cannot be drawn. */
-  protected readonly photos = computed<readonly ShownPhoto[]>(() =>
+  protected readonly photos = computed<readonly { readonly photo: AlbumPhoto; readonly src: string }[]>(() =>
     (this.album.item()?.photos ?? []).flatMap((photo) => {
       const src = imageSrc(photo.fileUrl);
       return src ? [{ photo, src }] : [];
@@ -54,6 +54,9 @@ export class AlbumGalleryPage {
     const link = homeTabLink(this.id(), 'albums');
     void this.router.navigate(link.commands, { queryParams: link.queryParams });
   }
+
+  protected readonly sources = computed(() => this.photos().map((shown) => shown.src));
+  protected readonly captions = computed(() => this.photos().map(({ photo }) => photo));
 
   private open(community: string, album: string): void {
     this.opened.set(null);

@@ -2,9 +2,8 @@ import { ChangeDetectionStrategy, Component, computed, inject, input, output, si
 import { errorMessage } from '../../api/records/api-result';
 import { Comment } from '../../api/records/post';
 import { CommentForm } from '../../community/posts/comment-form';
-import { CommentItem } from '../../community/posts/comment-item';
-import { commentAge } from '../../community/posts/post-dates';
-import { commentAction, profileLink } from '../../community/posts/post-rules';
+import { CommentItem, commentLine } from '../../community/posts/comment-item';
+import { commentAction } from '../../community/posts/post-rules';
 import { AuthService } from '../../foundation/session/auth-service';
 import { MediaApi } from '../media-api';
 import { viewerRole } from '../rules/viewer-role';
@@ -43,15 +42,7 @@ export class VideoComments {
       comment,
       // Video comments can be deleted but not reported.
       action: commentAction(viewer, comment.authorId, role) === 'delete' ? ('delete' as const) : null,
-      line: {
-        authorName: comment.authorName,
-        imageUrl: comment.authorProfileImageUrl,
-        color: comment.authorProfileColor,
-        link: profileLink(comment.authorUsername, comment.authorId),
-        createdAt: comment.createdAt,
-        age: commentAge(comment.createdAt),
-        content: comment.content,
-      },
+      line: commentLine(comment),
     }));
   });
 

@@ -2,10 +2,9 @@ import { ChangeDetectionStrategy, Component, computed, effect, inject, input, si
 import { ApiService } from '../../../api/api-service';
 import { errorMessage } from '../../../api/records/api-result';
 import { Comment, PostView } from '../../../api/records/post';
-import { commentAge } from '../post-dates';
 import { CommentForm } from '../comment-form';
-import { CommentItem } from '../comment-item';
-import { commentAction, profileLink } from '../post-rules';
+import { CommentItem, commentLine } from '../comment-item';
+import { commentAction } from '../post-rules';
 import { PostViewState } from './post-view-state';
 
 const ADD_FAILED = 'Failed to add comment';
@@ -46,15 +45,7 @@ export class PostComments {
     (this.post().comments ?? []).map((comment) => ({
       comment,
       action: commentAction(this.state.viewerId(), comment.authorId, this.post().userRole),
-      line: {
-        authorName: comment.authorName,
-        imageUrl: comment.authorProfileImageUrl,
-        color: comment.authorProfileColor,
-        link: profileLink(comment.authorUsername, comment.authorId),
-        createdAt: comment.createdAt,
-        age: commentAge(comment.createdAt),
-        content: comment.content,
-      },
+      line: commentLine(comment),
     })),
   );
 
