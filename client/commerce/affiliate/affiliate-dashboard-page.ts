@@ -15,7 +15,7 @@ import { Button } from '../../foundation/controls/button/button';
 import { ErrorMessage } from '../../foundation/controls/error-message/error-message';
 import { CommerceCalls } from '../commerce-calls';
 import { AffiliateStats, Commission } from '../commerce-records';
-import { shortDate } from '../memberships/subscription-rules';
+import { shortDate } from '../../community/posts/post-dates';
 import { money } from '../plans/price-text';
 import { NOT_AVAILABLE, PROGRAM_FAILED, commissionTone, linkRefusal, payoutAmountValid } from './affiliate-rules';
 

@@ -10,7 +10,8 @@ import { MemberSubscription, Purchase } from '../commerce-records';
 import { money } from '../plans/price-text';
 import { DeliveryLink, deliveryLink } from '../shop/delivery';
 import { SubscriptionCard } from './subscription-card';
-import { shortDate, subscriptionsLoadFailure } from './subscription-rules';
+import { shortDate } from '../../community/posts/post-dates';
+import { subscriptionsLoadFailure } from './subscription-rules';
 
 export const SUBSCRIPTIONS_FAILED = 'Failed to load subscriptions';
 

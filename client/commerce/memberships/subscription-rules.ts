@@ -19,23 +19,13 @@ export function statusBadge(subscription: MemberSubscription): StatusBadge {
   return { label: subscription.status, tone: STATUS_TONES[subscription.status] ?? 'neutral' };
 }
 
-const LONG_DATE: Intl.DateTimeFormatOptions = { month: 'long', day: 'numeric', year: 'numeric' };
-const SHORT_DATE: Intl.DateTimeFormatOptions = { month: 'short', day: 'numeric', year: 'numeric' };
-
-function formatDate(value: string | null | undefined, form: Intl.DateTimeFormatOptions): string {
-  if (!value) return '';
-  const date = new Date(value);
-  return Number.isNaN(date.getTime()) ? '' : date.toLocaleDateString('en-US', form);
-}
-
 /** As in "March 5, 2025", in the viewer's time zone; empty for a missing or broken date. */
 export function longDate(value: string | null | undefined): string {
-  return formatDate(value, LONG_DATE);
-}
-
-/** As in "Mar 5, 2025". */
-export function shortDate(value: string | null | undefined): string {
-  return formatDate(value, SHORT_DATE);
+  if (!value) return '';
+  const date = new Date(value);
+  return Number.isNaN(date.getTime())
+    ? ''
+    : date.toLocaleDateString('en-US', { month: 'long', day: 'numeric', year: 'numeric' });
 }
 
 /** "year" stays yearly; anything else the service sends is monthly. */

@@ -9,6 +9,8 @@ export type PlanAction =
   | { readonly kind: 'mark'; readonly label: string }
   /** Starts a checkout for a viewer without a subscription; `trial` is the trial line's day count. */
   | { readonly kind: 'subscribe'; readonly label: string; readonly trial: number | null }
+  /** Joins the community for free (the landing page's free plan). */
+  | { readonly kind: 'join'; readonly label: string }
   /** Moves the viewer's existing subscription to this plan. */
   | { readonly kind: 'change'; readonly label: string }
   /** A link to the memberships page. */
@@ -22,7 +24,7 @@ const ADMIN_ROLE = 2;
 type ActionPlan = Pick<BillingPlan, 'id' | 'isFree' | 'priceMonthly' | 'trialDays'>;
 
 /** The trial's day count when this viewer would get one on this plan, else null. */
-export function offeredTrial(plan: ActionPlan, viewer: Standing): number | null {
+export function offeredTrial(plan: Pick<BillingPlan, 'trialDays'>, viewer: Standing): number | null {
   const days = plan.trialDays ?? 0;
   return days > 0 && !viewer.usedTrial ? days : null;
 }
