@@ -75,7 +75,7 @@ describe('storedReferral', () => {
     const saved = new Map<string, string>(value === null ? [] : [['ref_club', value]]);
     return {
       saved,
-      storage: { getItem: (k: string) => saved.get(k) ?? null, removeItem: (k: string) => void saved.delete(k) },
+      storage: { get: (k: string) => saved.get(k) ?? null, remove: (k: string) => void saved.delete(k) },
     };
   }
 

@@ -2,7 +2,11 @@
 export const DEFAULT_REFERRAL_DAYS = 30;
 const DAY_MS = 24 * 60 * 60 * 1000;
 
-type ReferralStore = Pick<Storage, 'getItem' | 'removeItem'>;
+/** Local storage as the storage service offers it. */
+interface ReferralStore {
+  get(key: string): string | null;
+  remove(key: string): void;
+}
 
 function key(slug: string): string {
   return `ref_${slug}`;
@@ -19,11 +23,11 @@ export function storedReferral(
   now = Date.now(),
 ): string | null {
   try {
-    const entry = JSON.parse(storage.getItem(key(slug)) ?? 'null') as { code?: unknown; ts?: unknown } | null;
+    const entry = JSON.parse(storage.get(key(slug)) ?? 'null') as { code?: unknown; ts?: unknown } | null;
     if (!entry || typeof entry.code !== 'string' || !entry.code || typeof entry.ts !== 'number') return null;
     const days = lifetimeDays && lifetimeDays > 0 ? lifetimeDays : DEFAULT_REFERRAL_DAYS;
     if (now - entry.ts > days * DAY_MS) {
-      storage.removeItem(key(slug));
+      storage.remove(key(slug));
       return null;
     }
     return entry.code;
@@ -35,7 +39,7 @@ export function storedReferral(
 /** A join that used the code has credited the referrer; the entry is done. */
 export function forgetReferral(storage: ReferralStore, slug: string): void {
   try {
-    storage.removeItem(key(slug));
+    storage.remove(key(slug));
   } catch {
     // Nothing to do: a left-over code only credits the same referrer again.
   }
