@@ -12,6 +12,7 @@ import {
 import { toSignal } from '@angular/core/rxjs-interop';
 import { ActivatedRoute, NavigationCancel, NavigationEnd, NavigationError, Router } from '@angular/router';
 import { filter, take } from 'rxjs';
+import { DismissibleBanner } from '../notice/dismissible-banner';
 import {
   RETURN_PARAMETERS,
   ReturnBanner,
@@ -40,27 +41,19 @@ function sessionStore(): ReturnStore | null {
  */
 @Component({
   selector: 'app-checkout-banners',
+  imports: [DismissibleBanner],
   template: `
     @for (banner of banners(); track banner.parameter) {
-      <div
-        class="banner"
-        [class.success]="banner.kind === 'success'"
-        [attr.role]="banner.kind === 'success' ? 'status' : 'alert'"
-        (click)="dismiss(banner.parameter)"
-      >
-        <span class="text">{{ banner.text }}</span>
-        <button
-          type="button"
-          class="close"
-          aria-label="Dismiss"
-          (click)="dismiss(banner.parameter); $event.stopPropagation()"
-        >
-          ×
-        </button>
-      </div>
+      <app-dismissible-banner [text]="banner.text" [kind]="banner.kind" (dismiss)="dismiss(banner.parameter)" />
     }
   `,
-  styleUrl: './checkout-banners.css',
+  styles: `
+    :host {
+      display: flex;
+      flex-direction: column;
+      gap: 8px;
+    }
+  `,
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class CheckoutBanners {

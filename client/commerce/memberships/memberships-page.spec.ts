@@ -71,7 +71,7 @@ describe('MembershipsPage', () => {
 
   it('shows a load failure in a banner that can be dismissed', async () => {
     const { page } = await open(new HttpErrorResponse({ status: 500, error: { message: 'Database down' } }));
-    expect(page.text('.banner span')).toBe('Failed to load subscriptions (500): Database down');
+    expect(page.text('.banner .text')).toBe('Failed to load subscriptions (500): Database down');
     press(page, '×', '.banner');
     await page.settle();
     expect(page.element.querySelector('.banner')).toBeNull();
@@ -100,7 +100,7 @@ describe('MembershipsPage', () => {
     press(page, 'Reactivate');
     page.backend.expectOne(`${API}/stripe/my-subscriptions/${S2}/reactivate`).flush(answer);
     await page.settle();
-    expect(page.text('.banner span')).toBe(text);
+    expect(page.text('.banner .text')).toBe(text);
     expect(page.text(`${card(page, 'Guild')} app-badge`)).toBe('Canceling');
   });
 
@@ -151,6 +151,6 @@ describe('MembershipsPage', () => {
     await page.settle();
     expect(!!page.element.querySelector('app-change-plan-panel')).toBe(open_);
     if (open_) expect(page.text('app-change-plan-panel .status')).toBe(text);
-    else expect(page.text('.banner span')).toBe('Failed to load available plans');
+    else expect(page.text('.banner .text')).toBe('Failed to load available plans');
   });
 });

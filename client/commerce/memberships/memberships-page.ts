@@ -6,6 +6,7 @@ import { Button } from '../../foundation/controls/button/button';
 import { DesktopBridgeService } from '../../foundation/desktop-bridge/desktop-bridge-service';
 import { imageSrc } from '../../realtime/chat-room/message-rules/safe-addresses';
 import { CommerceCalls } from '../commerce-calls';
+import { DismissibleBanner } from '../notice/dismissible-banner';
 import { MemberSubscription, Purchase } from '../commerce-records';
 import { money } from '../plans/price-text';
 import { DeliveryLink, deliveryLink } from '../shop/delivery';
@@ -18,7 +19,7 @@ export const SUBSCRIPTIONS_FAILED = 'Failed to load subscriptions';
 /** The user's subscriptions of every community, and what they bought once. */
 @Component({
   selector: 'app-memberships',
-  imports: [Avatar, Badge, Button, RouterLink, SubscriptionCard],
+  imports: [Avatar, Badge, Button, DismissibleBanner, RouterLink, SubscriptionCard],
   templateUrl: './memberships-page.html',
   styleUrl: './memberships-page.css',
   changeDetection: ChangeDetectionStrategy.OnPush,

@@ -1,3 +1,4 @@
+import { NgTemplateOutlet } from '@angular/common';
 import { ChangeDetectionStrategy, Component, computed, inject, input } from '@angular/core';
 import { Button } from '../../foundation/controls/button/button';
 import { ErrorMessage } from '../../foundation/controls/error-message/error-message';
@@ -13,7 +14,7 @@ import { contentGroups, fallbackCover, priceLabel, productAction } from './shop-
 /** The shop tab of a community's home: products, then single pieces of content by kind. */
 @Component({
   selector: 'app-shop-tab',
-  imports: [Button, ErrorMessage],
+  imports: [Button, ErrorMessage, NgTemplateOutlet],
   templateUrl: './shop-tab.html',
   styleUrl: './shop-tab.css',
   changeDetection: ChangeDetectionStrategy.OnPush,
