@@ -8,6 +8,7 @@
 #include "demo_members.hpp"
 #include "demo_plans.hpp"
 #include "demo_posts.hpp"
+#include "media/demo_media.hpp"
 
 #include "account/user_store.hpp"
 #include "service_context.hpp"
@@ -126,6 +127,7 @@ void seed_demo_world(service_context& context)
     seed_demo_members(context, hash);
     seed_demo_communities(context, hash);
     seed_demo_posts(context);
+    seed_demo_media(context);
     seed_demo_home(context);
     work.commit();
 }

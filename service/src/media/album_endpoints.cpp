@@ -19,7 +19,8 @@ using store::media_kind;
 nlohmann::json photos_of(service_context& context, const store::media_container& album)
 {
     auto photos = nlohmann::json::array();
-    for (const auto& photo : store::media_store{context.db()}.items(album.id)) photos.push_back(photo_json(photo));
+    for (const auto& photo : store::media_store{context.db()}.items(album.id))
+        photos.push_back(photo_json(context, photo));
     return photos;
 }
 
@@ -43,10 +44,9 @@ api_response upload(service_context& context, const route_context& route)
     photo.stored_name = stored_name_of(file.upload);
     photo.content_type = file.content_type;
     photo.file_size = file.size;
-    photo.image_url = file.upload.url();
     const auto stored = store::media_store{context.db()}.add_item(std::move(photo), context.now_ms());
     auto answer =
-        json_response(200, {{"success", true}, {"message", "Photo uploaded."}, {"photo", photo_json(stored)}});
+        json_response(200, {{"success", true}, {"message", "Photo uploaded."}, {"photo", photo_json(context, stored)}});
     file.upload.keep();
     return answer;
 }

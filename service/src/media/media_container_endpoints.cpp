@@ -33,7 +33,7 @@ api_response list(service_context& context, const route_context& route, const co
     const auto admin = require_media_admin(context, route);
     auto out = nlohmann::json::array();
     for (const auto& container : store::media_store{context.db()}.containers(admin.community.id, family.kind)) {
-        out.push_back(container_json(context, container, false));
+        out.push_back(container_json(context, container, false, media_audience::editors));
     }
     return json_response(200, {{"success", true}, {std::string{family.list_name}, out}});
 }
@@ -47,9 +47,10 @@ api_response create(service_context& context, const route_context& route, const 
     const auto container =
         store::media_store{context.db()}.create(admin.community.id, family.kind, std::move(fields), context.now_ms());
     work.commit();
-    return json_response(200, {{"success", true},
-                               {"message", "Created."},
-                               {std::string{family.single_name}, container_json(context, container, false)}});
+    return json_response(
+        200, {{"success", true},
+              {"message", "Created."},
+              {std::string{family.single_name}, container_json(context, container, false, media_audience::editors)}});
 }
 
 api_response update(service_context& context, const route_context& route, const container_family& family)

@@ -25,12 +25,19 @@ nlohmann::json time_or_null(const std::optional<std::int64_t>& ms)
     return ms ? nlohmann::json(iso_time(*ms)) : nlohmann::json(nullptr);
 }
 
+// Photos are kept by their stored name, so their addresses follow the service wherever it runs.
+std::optional<std::string> photo_url(const service_context& context, const store::media_item& photo)
+{
+    if (!photo.stored_name) return photo.image_url;
+    return context.public_url() + "/uploads/" + *photo.stored_name;
+}
+
 // An album shows its own cover, else its first photo.
 std::optional<std::string> album_cover(service_context& context, const store::media_container& album)
 {
     if (album.cover_image_url) return album.cover_image_url;
     const auto photos = store::media_store{context.db()}.items(album.id);
-    return photos.empty() ? std::nullopt : photos.front().image_url;
+    return photos.empty() ? std::nullopt : photo_url(context, photos.front());
 }
 
 }  // namespace
@@ -40,7 +47,19 @@ nlohmann::json seconds_or_null(const std::optional<std::int64_t>& ms)
     return ms ? nlohmann::json(static_cast<double>(*ms) / 1000.0) : nlohmann::json(nullptr);
 }
 
-nlohmann::json container_json(service_context& context, const store::media_container& container, bool locked)
+bool is_playable(const service_context& context, store::media_kind kind, const store::media_item& item)
+{
+    switch (kind) {
+        case store::media_kind::video: return item.media_status == static_cast<std::int64_t>(store::video_state::ready);
+        case store::media_kind::podcast:
+            return item.media_status == static_cast<std::int64_t>(store::video_state::ready) &&
+                   item.published_at.value_or(0) <= context.now_ms();
+        default: return true;
+    }
+}
+
+nlohmann::json container_json(service_context& context, const store::media_container& container, bool locked,
+                              media_audience audience)
 {
     const auto& fields = container.fields;
     nlohmann::json out{
@@ -57,7 +76,14 @@ nlohmann::json container_json(service_context& context, const store::media_conta
     };
     out.update(fields.settings);
     const auto kind = static_cast<std::size_t>(container.kind);
-    out[std::string{count_names[kind]}] = store::media_store{context.db()}.item_count(container.id);
+    store::media_store media{context.db()};
+    std::int64_t count = 0;
+    if (audience == media_audience::editors) {
+        count = media.item_count(container.id);
+    } else {
+        for (const auto& item : media.items(container.id)) count += is_playable(context, container.kind, item) ? 1 : 0;
+    }
+    out[std::string{count_names[kind]}] = count;
     if (container.kind == store::media_kind::album) {
         out["coverPhotoUrl"] = locked ? nlohmann::json(nullptr) : text_or_null(album_cover(context, container));
     } else {
@@ -81,12 +107,12 @@ nlohmann::json file_json(service_context& context, const store::media_item& file
     };
 }
 
-nlohmann::json photo_json(const store::media_item& photo)
+nlohmann::json photo_json(const service_context& context, const store::media_item& photo)
 {
     return {
         {"id", photo.id},
         {"albumId", photo.container_id},
-        {"fileUrl", text_or_null(photo.image_url)},
+        {"fileUrl", text_or_null(photo_url(context, photo))},
         {"fileName", photo.file_name.value_or("Photo")},
         {"fileSize", photo.file_size},
         {"title", text_or_null(photo.title.empty() ? std::nullopt : std::optional{photo.title})},

@@ -29,12 +29,6 @@ store::media_item managed_episode(service_context& context, const route_context&
     return std::move(*path_item(context, route, admin, media_kind::podcast, "episodeId").item);
 }
 
-// Members hear an episode once its audio is in and its publication time has come.
-bool is_out(const store::media_item& episode, std::int64_t now_ms)
-{
-    return episode.media_status == audio_ready && episode.published_at.value_or(0) <= now_ms;
-}
-
 api_response cover_image(service_context& context, const route_context& route)
 {
     const auto admin = require_media_admin(context, route);
@@ -43,9 +37,10 @@ api_response cover_image(service_context& context, const route_context& route)
                                    "Image must be less than 10MB");
     store::media_store media{context.db()};
     media.set_cover(category.id, image.upload.url());
-    auto answer = json_response(200, {{"success", true},
-                                      {"message", "Cover image uploaded."},
-                                      {"category", container_json(context, *media.find(category.id), false)}});
+    auto answer = json_response(
+        200, {{"success", true},
+              {"message", "Cover image uploaded."},
+              {"category", container_json(context, *media.find(category.id), false, media_audience::editors)}});
     image.upload.keep();
     return answer;
 }
@@ -188,7 +183,7 @@ api_response category_view(service_context& context, const route_context& route)
     const auto key = media_key_for(context, member.community.id, member.caller.user_id);
     auto episodes = nlohmann::json::array();
     for (const auto& episode : store::media_store{context.db()}.items(category.id)) {
-        if (is_out(episode, context.now_ms()) || member.is_admin()) {
+        if (is_playable(context, media_kind::podcast, episode) || member.is_admin()) {
             episodes.push_back(episode_json(context, episode, key));
         }
     }
@@ -202,7 +197,7 @@ api_response episode_view(service_context& context, const route_context& route)
     const auto member = require_media_member(context, route);
     const auto target = path_item(context, route, member, media_kind::podcast, "episodeId");
     require_unlocked(context, target.container, member);
-    if (!is_out(*target.item, context.now_ms()) && !member.is_admin()) {
+    if (!is_playable(context, media_kind::podcast, *target.item) && !member.is_admin()) {
         throw api_error{404, "Episode not found"};
     }
     const auto key = media_key_for(context, member.community.id, member.caller.user_id);

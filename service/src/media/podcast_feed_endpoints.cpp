@@ -16,8 +16,6 @@ using media::xml_element;
 using media::xml_escape;
 using store::media_kind;
 
-constexpr std::int64_t audio_ready = 3;
-
 std::string percent_encoded(std::string_view text)
 {
     constexpr std::string_view hex = "0123456789ABCDEF";
@@ -148,7 +146,7 @@ api_response feed(service_context& context, const route_context& route)
     // A private feed must stay out of the players' public directories.
     xml += xml_element("itunes:block", "Yes");
     for (const auto& episode : media.items(category.id)) {
-        if (episode.media_status == audio_ready && episode.published_at.value_or(0) <= context.now_ms()) {
+        if (is_playable(context, media_kind::podcast, episode)) {
             xml += item_xml(context, holder, episode);
         }
     }

@@ -21,8 +21,6 @@ using context_ptr = std::shared_ptr<service_context>;
 namespace limits = media::limits;
 using store::media_kind;
 
-constexpr auto ready = static_cast<std::int64_t>(store::video_state::ready);
-
 // The viewer's role by name, as the video page compares it.
 constexpr std::array<std::string_view, 4> role_names{"Member", "PaidMember", "Admin", "Owner"};
 
@@ -128,7 +126,7 @@ api_response category_view(service_context& context, const route_context& route)
     auto videos = nlohmann::json::array();
     for (const auto& video : store::media_store{context.db()}.items(category.id)) {
         // Members see only what plays; the editor lists the rest.
-        if (video.media_status != ready) continue;
+        if (!is_playable(context, media_kind::video, video)) continue;
         auto entry = video_json(video);
         entry["progressPercent"] = progress_percent(context, video, member.caller.user_id);
         videos.push_back(std::move(entry));
@@ -143,7 +141,7 @@ nlohmann::json related_videos(service_context& context, const store::media_conta
 {
     auto related = nlohmann::json::array();
     for (const auto& video : store::media_store{context.db()}.items(category.id)) {
-        if (video.id == current.id || video.media_status != ready) continue;
+        if (video.id == current.id || !is_playable(context, media_kind::video, video)) continue;
         if (related.size() == limits::related_videos) break;
         related.push_back({{"id", video.id},
                            {"title", video.title},
