@@ -3,8 +3,10 @@ import { Observable, map, tap } from 'rxjs';
 import { AccountEndpoints } from './account-endpoints';
 import { BillingPlanEndpoints } from './billing-plan-endpoints';
 import { ChatRoomEndpoints } from './chat-room-endpoints';
+import { CourseEndpoints } from './course-endpoints';
 import { DirectMessageEndpoints } from './direct-message-endpoints';
 import { EndpointFamily } from './endpoint-family';
+import { EventEndpoints } from './event-endpoints';
 import { InboxEndpoints } from './inbox-endpoints';
 import { MediaEndpoints } from './media-endpoints';
 import { NotificationEndpoints } from './notification-endpoints';
@@ -53,10 +55,14 @@ import {
  */
 @Injectable({ providedIn: 'root' })
 export class ApiService extends MediaEndpoints(
-  BillingPlanEndpoints(
-    AccountEndpoints(
-      SessionEndpoints(
-        NotificationEndpoints(InboxEndpoints(DirectMessageEndpoints(ChatRoomEndpoints(EndpointFamily)))),
+  CourseEndpoints(
+    EventEndpoints(
+      BillingPlanEndpoints(
+        AccountEndpoints(
+          SessionEndpoints(
+            NotificationEndpoints(InboxEndpoints(DirectMessageEndpoints(ChatRoomEndpoints(EndpointFamily)))),
+          ),
+        ),
       ),
     ),
   ),

@@ -44,6 +44,14 @@ constexpr std::array demo_paid_plans{
 
 }  // namespace
 
+std::optional<std::string> first_paid_plan(service_context& context, const std::string& community_id)
+{
+    for (const auto& plan : store::billing_plan_store{context.db()}.for_community(community_id, true)) {
+        if (!plan.is_free) return plan.id;
+    }
+    return std::nullopt;
+}
+
 void seed_demo_plans(service_context& context)
 {
     auto any_plan = context.db().prepare("SELECT 1 FROM billing_plans LIMIT 1");

@@ -8,6 +8,8 @@
 #include "demo_members.hpp"
 #include "demo_plans.hpp"
 #include "demo_posts.hpp"
+#include "events/demo_events.hpp"
+#include "learning/demo_learning.hpp"
 #include "media/demo_media.hpp"
 
 #include "account/user_store.hpp"
@@ -127,6 +129,8 @@ void seed_demo_world(service_context& context)
     seed_demo_members(context, hash);
     seed_demo_communities(context, hash);
     seed_demo_posts(context);
+    seed_demo_learning(context);
+    seed_demo_events(context);
     seed_demo_media(context);
     seed_demo_home(context);
     work.commit();
