@@ -4,9 +4,11 @@
 #include "media/media_limits.hpp"
 #include "media/media_links.hpp"
 #include "media/media_types.hpp"
+#include "media/media_uploads.hpp"
 #include "media/media_views.hpp"
 #include "media/routes.hpp"
-#include "media/media_uploads.hpp"
+
+#include <cctype>
 
 namespace cloverhub::api {
 
@@ -91,20 +93,11 @@ api_response member_folder_files(service_context& context, const route_context& 
 std::string attachment_disposition(std::string_view name)
 {
     std::string plain;
-    std::string encoded;
-    constexpr std::string_view hex = "0123456789ABCDEF";
     for (const unsigned char c : name) {
-        const bool safe = std::isalnum(c) != 0 || c == '.' || c == '-' || c == '_';
-        plain += safe || c == ' ' ? static_cast<char>(c) : '_';
-        if (safe) {
-            encoded += static_cast<char>(c);
-        } else {
-            encoded += '%';
-            encoded += hex[c >> 4];
-            encoded += hex[c & 0x0F];
-        }
+        const bool kept = std::isalnum(c) != 0 || c == '.' || c == '-' || c == '_' || c == ' ';
+        plain += kept ? static_cast<char>(c) : '_';
     }
-    return "attachment; filename=\"" + plain + "\"; filename*=UTF-8''" + encoded;
+    return "attachment; filename=\"" + plain + "\"; filename*=UTF-8''" + percent_encoded(name);
 }
 
 // Opened by the web browser, which has no bearer token: the media key in the address stands for

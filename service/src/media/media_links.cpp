@@ -81,6 +81,22 @@ std::string episode_audio_url(const service_context& context, std::string_view k
     return address(context, key, "/episodes/" + std::string{episode_id} + "/audio");
 }
 
+std::string percent_encoded(std::string_view text)
+{
+    constexpr std::string_view hex = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) != 0 || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
 std::string podcast_feed_url(const service_context& context, std::string_view key, std::string_view category_id)
 {
     return address(context, key, "/podcasts/" + std::string{category_id} + "/feed.xml");

@@ -41,4 +41,8 @@ struct media_key_owner {
 [[nodiscard]] std::string podcast_feed_url(const service_context& context, std::string_view key,
                                            std::string_view category_id);
 
+/// Percent-encodes every byte but letters, digits, "-", "_", "." and "~", for a query value or an
+/// encoded header parameter.
+[[nodiscard]] std::string percent_encoded(std::string_view text);
+
 }  // namespace cloverhub::api

@@ -16,22 +16,6 @@ using media::xml_element;
 using media::xml_escape;
 using store::media_kind;
 
-std::string percent_encoded(std::string_view text)
-{
-    constexpr std::string_view hex = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) != 0 || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0x0F];
-        }
-    }
-    return out;
-}
-
 // One entry per podcast the member may open; the player links carry the same private address.
 nlohmann::json feeds_of(service_context& context, const media_member& member, const std::string& key)
 {
