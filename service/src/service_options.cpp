@@ -129,7 +129,7 @@ std::expected<command_line, std::string> parse_command_line(std::span<const std:
 
         if (name != "--address" && name != "--port" && name != "--data-dir" && name != "--allowed-origin" &&
             name != "--access-token-seconds" && name != "--refresh-token-days" && name != "--app-url" &&
-            name != "--hub-ping-seconds") {
+            name != "--hub-ping-seconds" && name != "--checkout-origin" && name != "--checkout-secret-file") {
             return parse_error{"unknown option '" + std::string{name} + "'"};
         }
         const auto value = take_value();
@@ -163,6 +163,16 @@ std::expected<command_line, std::string> parse_command_line(std::span<const std:
                 return parse_error{"--app-url '" + std::string{*value} + "' " + *problem};
             }
             options.app_url = std::string{*value};
+        } else if (name == "--checkout-origin") {
+            if (const auto problem = origin_problem(*value)) {
+                return parse_error{"--checkout-origin '" + std::string{*value} + "' " + *problem};
+            }
+            options.checkout_origin = std::string{*value};
+        } else if (name == "--checkout-secret-file") {
+            if (value->empty()) {
+                return parse_error{"--checkout-secret-file needs a non-empty path"};
+            }
+            options.checkout_secret_file = std::filesystem::path{*value};
         } else if (name == "--data-dir") {
             if (value->empty()) {
                 return parse_error{"--data-dir needs a non-empty path"};
@@ -215,6 +225,13 @@ Options:
                            (default 15).
   --app-url ORIGIN         Web client origin that links in e-mails lead to
                            (default cloverhub-app://localhost).
+  --checkout-origin ORIGIN Origin of the payment provider's checkout pages
+                           (default: this service's own address, which
+                           serves stand-in checkout pages).
+  --checkout-secret-file FILE
+                           File holding the secret (32 bytes or more) that
+                           signs the provider's payment events (default: a
+                           random secret for each run).
   --seed-demo              Fill an empty database with demo users and
                            communities.
   --dev-mail               Serve GET /api/dev/mail?email=ADDRESS, the newest

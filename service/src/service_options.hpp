@@ -34,6 +34,11 @@ struct service_options {
     bool dev_mail = false;
     /// Seconds between the hub's keep-alive pings.
     std::int64_t hub_ping_seconds = 15;
+    /// Origin of the payment provider's checkout pages; empty means this service's own origin.
+    std::string checkout_origin;
+    /// File holding the secret that signs the payment provider's events; empty means a random
+    /// secret for each run, which suits the provider this service plays itself.
+    std::filesystem::path checkout_secret_file;
     /// Whether passwords are hashed with the cheapest settings; for tests only.
     bool fast_password_hashing = false;
 

@@ -73,6 +73,48 @@ billing_plan_record billing_plan_store::create(billing_plan_record plan, std::in
     return plan;
 }
 
+void billing_plan_store::update(const billing_plan_record& plan)
+{
+    auto change = db_.prepare(
+        "UPDATE billing_plans SET name = ?, description = ?, price_monthly_cents = ?, price_yearly_cents = ?, "
+        "features = ?, badge_label = ?, trial_days = ?, is_active = ?, sort_order = ? WHERE id = ?");
+    change.bind(1, plan.name).bind(2, plan.description).bind(3, plan.price_monthly_cents);
+    if (plan.price_yearly_cents) {
+        change.bind(4, *plan.price_yearly_cents);
+    } else {
+        change.bind_null(4);
+    }
+    change.bind(5, nlohmann::json(plan.features).dump())
+        .bind(6, plan.badge_label)
+        .bind(7, plan.trial_days)
+        .bind(8, std::int64_t{plan.is_active})
+        .bind(9, plan.sort_order)
+        .bind(10, plan.id)
+        .run();
+}
+
+void billing_plan_store::remove(std::string_view id)
+{
+    auto gone = db_.prepare("DELETE FROM billing_plans WHERE id = ?");
+    gone.bind(1, id).run();
+}
+
+void billing_plan_store::reorder(const std::vector<std::string>& ids)
+{
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        auto change = db_.prepare("UPDATE billing_plans SET sort_order = ? WHERE id = ?");
+        change.bind(1, static_cast<std::int64_t>(i)).bind(2, ids[i]).run();
+    }
+}
+
+std::int64_t billing_plan_store::running_subscriptions(std::string_view id)
+{
+    auto row = db_.prepare("SELECT COUNT(*) FROM subscriptions WHERE plan_id = ? AND status <> 'canceled'");
+    row.bind(1, id);
+    row.step();
+    return row.integer(0);
+}
+
 std::optional<billing_plan_record> billing_plan_store::find(std::string_view id)
 {
     auto row = db_.prepare("SELECT " + std::string{plan_columns} + " FROM billing_plans WHERE id = ?");

@@ -35,6 +35,14 @@ public:
 
     /// Stores a plan; a plan without an id gets a new GUID. Returns the plan as stored.
     billing_plan_record create(billing_plan_record plan, std::int64_t now_ms);
+    /// Replaces what the plan editor writes of a plan; its id, community and kind stay.
+    void update(const billing_plan_record& plan);
+    /// Deletes a plan; subscriptions to it keep running without one.
+    void remove(std::string_view id);
+    /// Gives the plans the positions of their ids in the list.
+    void reorder(const std::vector<std::string>& ids);
+    /// Returns how many subscriptions to the plan have not ended.
+    [[nodiscard]] std::int64_t running_subscriptions(std::string_view id);
     /// Finds a plan by id.
     [[nodiscard]] std::optional<billing_plan_record> find(std::string_view id);
     /// Returns a community's plans by sort order, only the active ones when asked.

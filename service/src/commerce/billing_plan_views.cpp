@@ -21,7 +21,7 @@ nlohmann::json billing_plan_json(const store::billing_plan_record& plan)
         {"trialDays", plan.trial_days},
         {"isActive", plan.is_active},
         {"sortOrder", plan.sort_order},
-        // The service keeps no subscriptions yet, so nobody subscribes to any plan.
+        // Counted where the database is at hand (billing_plans_json).
         {"subscriberCount", 0},
     };
 }
@@ -29,8 +29,11 @@ nlohmann::json billing_plan_json(const store::billing_plan_record& plan)
 nlohmann::json billing_plans_json(store::database& db, std::string_view community_id, bool active_only)
 {
     auto list = nlohmann::json::array();
-    for (const auto& plan : store::billing_plan_store{db}.for_community(community_id, active_only)) {
-        list.push_back(billing_plan_json(plan));
+    store::billing_plan_store plans{db};
+    for (const auto& plan : plans.for_community(community_id, active_only)) {
+        auto item = billing_plan_json(plan);
+        item["subscriberCount"] = plans.running_subscriptions(plan.id);
+        list.push_back(std::move(item));
     }
     return list;
 }

@@ -1,5 +1,6 @@
 #include "account/account_rules.hpp"
 #include "commerce/billing_plan_views.hpp"
+#include "commerce/home_content.hpp"
 #include "commerce/subscription_store.hpp"
 #include "common/api_error.hpp"
 #include "common/authentication.hpp"
@@ -167,13 +168,9 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
         caller ? store::community_store{context.db()}.role_of(community.id, caller->user_id) : std::nullopt;
     home["isMember"] = role.has_value();
     home["userRole"] = static_cast<int>(role.value_or(community_role::member));
-    home["userBillingPlanId"] = nullptr;
-    home["userHasSubscription"] = false;
-    home["userHasUsedTrial"] = false;
     add_welcome_page(home, context, community, caller);
     home["hasSeenWelcomePage"] = role && store::welcome_seen(context.db(), community.id, caller->user_id);
-    home["affiliateEnabled"] = false;
-    for (const auto* list : {"chatRooms", "digitalProducts", "shopContentItems", "stockPickLists"}) {
+    for (const auto* list : {"chatRooms", "stockPickLists"}) {
         home[list] = nlohmann::json::array();
     }
     home["plans"] = billing_plans_json(context.db(), community.id, true);
@@ -181,7 +178,7 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
                                    1, posts::limits::feed_page_size)
                         .posts;
     home["postCount"] = live_post_count(context, community);
-    for (const auto* count : {"digitalProductCount", "stockPickListCount"}) {
+    for (const auto* count : {"stockPickListCount"}) {
         home[count] = 0;
     }
     auto members = nlohmann::json::array();
@@ -211,6 +208,7 @@ nlohmann::json home_payload(service_context& context, const store::community_rec
     learning::add_home_content(home, context, community, role, caller);
     events::add_home_content(home, context, community, role, caller);
     media::add_home_content(home, context, community, role, caller);
+    commerce::add_home_content(home, context, community, caller);
     return home;
 }
 

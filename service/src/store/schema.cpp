@@ -43,7 +43,7 @@ struct schema_step {
 
 // Time stamps are milliseconds since 1970 in UTC. Never edit a step that has
 // shipped: add a new one at the end instead.
-constexpr std::array<schema_step, 13> steps{{
+constexpr std::array<schema_step, 14> steps{{
     {R"(
     CREATE TABLE users (
         id TEXT PRIMARY KEY,
@@ -629,6 +629,98 @@ constexpr std::array<schema_step, 13> steps{{
         created_at INTEGER NOT NULL,
         PRIMARY KEY (community_id, user_id)
     );
+    )"},
+    // Checkout sessions of the payment stand-in and the provider events already handled, so a
+    // replayed event records nothing twice. A payment names what it bought (item_kind "plan",
+    // "product" or a content kind, and item_id) and the session that paid it; a subscription keeps
+    // the end of its trial. Digital products; the affiliate programme, its members' codes,
+    // commissions and payouts (percentages in basis points).
+    {R"(
+    ALTER TABLE subscriptions ADD COLUMN trial_end INTEGER;
+    ALTER TABLE subscriptions ADD COLUMN referral_code TEXT;
+    ALTER TABLE payments ADD COLUMN item_kind TEXT;
+    ALTER TABLE payments ADD COLUMN item_id TEXT;
+    ALTER TABLE payments ADD COLUMN status TEXT NOT NULL DEFAULT 'paid';
+    ALTER TABLE payments ADD COLUMN checkout_session_id TEXT;
+    CREATE UNIQUE INDEX payments_by_checkout ON payments(checkout_session_id);
+    CREATE INDEX payments_by_item ON payments(user_id, item_kind, item_id);
+    CREATE TABLE checkout_sessions (
+        id TEXT PRIMARY KEY,
+        community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        item_kind TEXT NOT NULL,
+        item_id TEXT NOT NULL,
+        title TEXT NOT NULL,
+        billing_interval TEXT,
+        amount_cents INTEGER NOT NULL,
+        trial_days INTEGER NOT NULL DEFAULT 0,
+        referral_code TEXT,
+        success_url TEXT NOT NULL,
+        cancel_url TEXT NOT NULL,
+        status TEXT NOT NULL,
+        created_at INTEGER NOT NULL,
+        expires_at INTEGER NOT NULL
+    );
+    CREATE INDEX checkout_sessions_by_user ON checkout_sessions(user_id, created_at);
+    CREATE TABLE checkout_events (
+        id TEXT PRIMARY KEY,
+        session_id TEXT NOT NULL,
+        handled_at INTEGER NOT NULL
+    );
+    CREATE TABLE digital_products (
+        id TEXT PRIMARY KEY,
+        community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+        title TEXT NOT NULL,
+        description TEXT NOT NULL DEFAULT '',
+        thumbnail_url TEXT,
+        price_cents INTEGER NOT NULL DEFAULT 0,
+        is_free INTEGER NOT NULL DEFAULT 0,
+        delivery_type INTEGER NOT NULL DEFAULT 0,
+        external_url TEXT,
+        download_url TEXT,
+        status INTEGER NOT NULL DEFAULT 1,
+        created_at INTEGER NOT NULL,
+        updated_at INTEGER NOT NULL
+    );
+    CREATE INDEX digital_products_by_community ON digital_products(community_id, created_at);
+    CREATE TABLE affiliate_settings (
+        community_id TEXT PRIMARY KEY REFERENCES communities(id) ON DELETE CASCADE,
+        enabled INTEGER NOT NULL DEFAULT 0,
+        commission_basis_points INTEGER NOT NULL,
+        cookie_duration_days INTEGER NOT NULL,
+        recurring INTEGER NOT NULL DEFAULT 0
+    );
+    CREATE TABLE affiliate_codes (
+        community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        code TEXT NOT NULL UNIQUE,
+        created_at INTEGER NOT NULL,
+        PRIMARY KEY (community_id, user_id)
+    );
+    CREATE TABLE affiliate_commissions (
+        id TEXT PRIMARY KEY,
+        community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+        affiliate_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        referred_user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        payment_id TEXT REFERENCES payments(id) ON DELETE SET NULL,
+        payment_cents INTEGER NOT NULL,
+        commission_basis_points INTEGER NOT NULL,
+        commission_cents INTEGER NOT NULL,
+        status TEXT NOT NULL,
+        earned_at INTEGER NOT NULL
+    );
+    CREATE INDEX affiliate_commissions_by_affiliate ON affiliate_commissions(community_id, affiliate_id, earned_at);
+    CREATE TABLE affiliate_payouts (
+        id TEXT PRIMARY KEY,
+        community_id TEXT NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        amount_cents INTEGER NOT NULL,
+        status TEXT NOT NULL,
+        notes TEXT,
+        requested_at INTEGER NOT NULL,
+        processed_at INTEGER
+    );
+    CREATE INDEX affiliate_payouts_by_community ON affiliate_payouts(community_id, requested_at);
     )"},
 }};
 
