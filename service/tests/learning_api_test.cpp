@@ -1,3 +1,4 @@
+#include "community/community_store.hpp"
 #include "post_fixture.hpp"
 
 #include <thread>
@@ -269,6 +270,32 @@ TEST_F(learning_api, bad_course_and_lesson_bodies_are_refused_with_clear_message
     EXPECT_TRUE(stored["lessons"].empty() && stored["lessonGroups"].empty()) << "no refused lesson or section";
     EXPECT_EQ(call({put, course_path(course), json{{"title", ""}}, owner_.token}).status, 400u);
     EXPECT_EQ(call({get, course_path(course), {}, owner_.token}).body["course"]["title"], "Kept");
+}
+
+TEST_F(learning_api, the_editor_reads_back_what_it_wrote_and_a_former_instructor_stays_named)
+{
+    store::community_store{context_->db()}.set_role(community_, member_.id, store::community_role::admin, 0);
+    const json written{{"title", "Engines"}, {"description", "All about them"}, {"heroColor", "#AA00ff"},
+                       {"isFree", false},    {"planIds", {"plan-gold"}},        {"oneTimePurchasePrice", 9.99},
+                       {"status", 0},        {"instructorId", member_.id},      {"instructorName", "Mo"}};
+    const auto course = create_course(written);
+    auto stored = call({get, course_path(course), {}, owner_.token}).body["course"];
+    for (const auto& [key, value] : written.items()) EXPECT_EQ(stored[key], value) << key;
+
+    store::community_store{context_->db()}.set_role(community_, member_.id, store::community_role::member, 0);
+    auto changed = written;
+    changed["title"] = "Engines, revised";
+    ASSERT_EQ(call({put, course_path(course), changed, owner_.token}).status, 200u)
+        << "the kept instructor is not asked again";
+    changed["instructorId"] = paid_.id;
+    EXPECT_EQ(call({put, course_path(course), changed, owner_.token}).status, 400u) << "a new one is";
+    stored = call({get, course_path(course), {}, owner_.token}).body["course"];
+    EXPECT_EQ(stored["title"], "Engines, revised");
+    EXPECT_EQ(stored["instructorId"], member_.id);
+    ASSERT_EQ(call({put, course_path(course), json{{"isFree", true}}, owner_.token}).status, 200u);
+    stored = call({get, course_path(course), {}, owner_.token}).body["course"];
+    EXPECT_EQ(stored["planIds"], json::array()) << "choosing free clears the plans";
+    EXPECT_EQ(stored["description"], "All about them") << "what the body leaves out stays";
 }
 
 TEST_F(learning_api, the_outline_is_reordered_whole_and_a_foreign_id_changes_nothing)

@@ -72,11 +72,13 @@ void read_looks(service_context& context, const json_input& body, store::course_
     }
 }
 
+// An instructor kept unchanged is not asked again, so a course whose instructor stepped down as
+// an administrator can still be saved.
 void read_instructor(service_context& context, const json_input& body, store::course_fields& fields,
                      std::string_view community_id)
 {
     if (auto instructor = body.text("instructorId")) {
-        if (*instructor) {
+        if (*instructor && *instructor != fields.instructor_id) {
             const auto candidates = store::course_store{context.db()}.instructors(community_id);
             if (std::ranges::none_of(candidates, [&](const auto& each) { return each.id == **instructor; })) {
                 throw api_error{400, "The instructor must be one of the community's administrators."};
