@@ -1,8 +1,10 @@
 import { Injectable } from '@angular/core';
 import { Observable, map, tap } from 'rxjs';
 import { AccountEndpoints } from './account-endpoints';
+import { AffiliateEndpoints } from './affiliate-endpoints';
 import { BillingPlanEndpoints } from './billing-plan-endpoints';
 import { ChatRoomEndpoints } from './chat-room-endpoints';
+import { CommerceEndpoints } from './commerce-endpoints';
 import { CourseEndpoints } from './course-endpoints';
 import { DirectMessageEndpoints } from './direct-message-endpoints';
 import { EndpointFamily } from './endpoint-family';
@@ -10,6 +12,7 @@ import { EventEndpoints } from './event-endpoints';
 import { InboxEndpoints } from './inbox-endpoints';
 import { MediaEndpoints } from './media-endpoints';
 import { NotificationEndpoints } from './notification-endpoints';
+import { ProductEndpoints } from './product-endpoints';
 import { SessionEndpoints } from './session-endpoints';
 import { apiPath, id, queryParams } from './api-path';
 import { ApiResult } from './records/api-result';
@@ -57,10 +60,16 @@ import {
 export class ApiService extends MediaEndpoints(
   CourseEndpoints(
     EventEndpoints(
-      BillingPlanEndpoints(
-        AccountEndpoints(
-          SessionEndpoints(
-            NotificationEndpoints(InboxEndpoints(DirectMessageEndpoints(ChatRoomEndpoints(EndpointFamily)))),
+      CommerceEndpoints(
+        ProductEndpoints(
+          AffiliateEndpoints(
+            BillingPlanEndpoints(
+              AccountEndpoints(
+                SessionEndpoints(
+                  NotificationEndpoints(InboxEndpoints(DirectMessageEndpoints(ChatRoomEndpoints(EndpointFamily)))),
+                ),
+              ),
+            ),
           ),
         ),
       ),
