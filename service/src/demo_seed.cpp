@@ -1,5 +1,6 @@
 #include "demo_seed.hpp"
 
+#include "commerce/demo_commerce.hpp"
 #include "community/community_store.hpp"
 #include "demo_accounts.hpp"
 #include "demo_communities.hpp"
@@ -132,6 +133,7 @@ void seed_demo_world(service_context& context)
     seed_demo_learning(context);
     seed_demo_events(context);
     seed_demo_media(context);
+    seed_demo_commerce(context);
     seed_demo_home(context);
     work.commit();
 }
