@@ -199,19 +199,25 @@ export interface MyPurchasesResult extends ApiResult {
   readonly purchases?: readonly Purchase[];
 }
 
-/** A digital product as the community home's shop shows it to the viewer. */
-export interface DigitalProduct {
+/** What every view of a digital product carries. */
+interface DigitalProductBase {
   readonly id: string;
   readonly title: string;
   readonly description?: string | null;
   readonly thumbnailUrl?: string | null;
   readonly price: number;
   readonly isFree: boolean;
-  readonly isPurchased: boolean;
   readonly deliveryType: DeliveryType;
-  /** Present only for buyers, and for everyone when the product is free. */
   readonly downloadUrl?: string | null;
   readonly externalUrl?: string | null;
+}
+
+/**
+ * A digital product as the community home's shop shows it to the viewer; the download and link
+ * addresses are present only for buyers, and for everyone when the product is free.
+ */
+export interface DigitalProduct extends DigitalProductBase {
+  readonly isPurchased: boolean;
 }
 
 /** A piece of content the shop sells once. */
@@ -229,16 +235,7 @@ export interface ShopContentItem {
 }
 
 /** A digital product as its administrators edit it. */
-export interface StoredDigitalProduct {
-  readonly id: string;
-  readonly title: string;
-  readonly description?: string | null;
-  readonly thumbnailUrl?: string | null;
-  readonly price: number;
-  readonly isFree: boolean;
-  readonly deliveryType: DeliveryType;
-  readonly externalUrl?: string | null;
-  readonly downloadUrl?: string | null;
+export interface StoredDigitalProduct extends DigitalProductBase {
   /** 0 draft, 1 on sale, 2 archived. */
   readonly status: number;
   readonly createdAt?: string;
