@@ -34,12 +34,7 @@ api_response list(service_context& context, const route_context& route)
         positive_query_parameter(route.request, "pageSize", limits::default_page_size, limits::max_page_size);
     const auto found = store::course_store{context.db()}.list(who.community.id, std::int64_t{page - 1} * size, size);
     auto courses = nlohmann::json::array();
-    for (const auto& course : found.courses) {
-        auto entry = stored_course_json(context, course);
-        entry.erase("lessonGroups");
-        entry.erase("lessons");
-        courses.push_back(std::move(entry));
-    }
+    for (const auto& course : found.courses) courses.push_back(stored_course_json(context, course, false));
     return json_response(200, {{"success", true}, {"courses", std::move(courses)}, {"totalCount", found.total_count}});
 }
 

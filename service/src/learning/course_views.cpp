@@ -108,7 +108,7 @@ nlohmann::json resource_json(const store::resource_record& resource)
             {"contentType", resource.content_type}};
 }
 
-nlohmann::json stored_course_json(service_context& context, const store::course_record& course)
+nlohmann::json stored_course_json(service_context& context, const store::course_record& course, bool with_outline)
 {
     const auto& fields = course.fields;
     const auto lessons = store::lesson_store{context.db()}.for_course(course.id);
@@ -129,6 +129,7 @@ nlohmann::json stored_course_json(service_context& context, const store::course_
                        {"createdAt", iso_time(course.created_at)},
                        {"updatedAt", iso_time(course.updated_at)},
                        {"resources", resources_json(context, course.id, std::nullopt)}};
+    if (!with_outline) return out;
     add_outline(out, context, course, lessons, [](const store::lesson_record& lesson) {
         auto entry = video_fields(lesson);
         entry.update({{"id", lesson.id},

@@ -33,8 +33,9 @@ struct course_progress {
 
 [[nodiscard]] nlohmann::json resource_json(const store::resource_record& resource);
 
-/// The course as its editor wrote it, with its sections, lessons and resources.
-[[nodiscard]] nlohmann::json stored_course_json(service_context& context, const store::course_record& course);
+/// The course as its editor wrote it, with its resources and, when asked, its sections and lessons.
+[[nodiscard]] nlohmann::json stored_course_json(service_context& context, const store::course_record& course,
+                                                bool with_outline = true);
 
 /// The lesson as its editor wrote it, with its video and resources.
 [[nodiscard]] nlohmann::json stored_lesson_json(service_context& context, const store::lesson_record& lesson);
