@@ -42,13 +42,12 @@ protected:
         const auto opened = call({post, video_path(video) + "/upload-url", json::object(), owner_.token});
         ASSERT_EQ(opened.status, 200u) << opened.body.dump();
         const std::string url = opened.body["uploadUrl"];
-        const auto sent = call({put,
-                                url.substr(context_->public_url().size()),
-                                std::nullopt,
-                                {},
-                                {{"Content-Type", "video/mp4"}},
-                                std::string{sample_video}});
-        ASSERT_EQ(sent.status, 200u) << sent.body.dump();
+        // The library's uploader sends the bare file, without a Content-Type.
+        test_connection connection{port()};
+        auto request = make_request(put, url.substr(context_->public_url().size()));
+        request.body() = std::string{sample_video};
+        request.prepare_payload();
+        ASSERT_EQ(connection.exchange(std::move(request)).result_int(), 200u);
         for (int attempt = 0; attempt < 100; ++attempt) {
             const auto videos = call({get, path("/video-library/" + category_ + "/videos"), {}, owner_.token});
             for (const auto& item : videos.body["videos"]) {

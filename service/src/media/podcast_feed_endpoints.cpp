@@ -107,13 +107,12 @@ api_response feed(service_context& context, const route_context& route)
     const auto id = decode_segment(route.params.at("categoryId"));
     store::media_store media{context.db()};
     const auto category = open_podcast(context, holder, id ? media.find(*id) : std::nullopt);
-    const auto community = store::community_store{context.db()}.find(category.community_id);
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<rss version=\"2.0\" xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\"><channel>";
     xml += xml_element("title", category.fields.name);
-    xml += xml_element("link",
-                       context.public_url() + "/community/" + (community ? community->slug : category.community_id));
+    // The channel's page is the community in the web client, where the member listens too.
+    xml += xml_element("link", context.options().app_url + "/app/community/" + category.community_id);
     xml += xml_element("description", category.fields.description.value_or(""));
     if (const auto language = setting_text(category, "language"); !language.empty()) {
         xml += xml_element("language", language);

@@ -64,7 +64,8 @@ store::video_record waiting_video(service_context& context, const route_context&
 api_response receive_upload(service_context& context, const route_context& route)
 {
     auto video = waiting_video(context, route);
-    if (!is_video_type(route.request.header("Content-Type"))) {
+    // Some uploaders send the bare file without naming its type; a named type must be a video's.
+    if (const auto type = route.request.header("Content-Type"); type && !is_video_type(type)) {
         throw api_error{415, "Send the video with a video/* Content-Type."};
     }
     if (route.request.body.empty()) {
