@@ -2,6 +2,7 @@
 
 #include "common/slugs.hpp"
 #include "security/random.hpp"
+#include "store/plan_links.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -72,11 +73,7 @@ std::vector<event_record> event_store::query(const std::string& where_and_order,
     }
     std::vector<event_record> events;
     while (rows.step()) events.push_back(read_event(rows));
-    for (auto& event : events) {
-        auto plans = db_.prepare("SELECT plan_id FROM event_plans WHERE event_id = ? ORDER BY plan_id");
-        plans.bind(1, event.id);
-        while (plans.step()) event.fields.access.plan_ids.push_back(plans.text(0));
-    }
+    for (auto& event : events) event.fields.access.plan_ids = read_plan_links(db_, event_plan_links, event.id);
     return events;
 }
 
@@ -93,13 +90,7 @@ std::string event_store::unique_slug(std::string_view community_id, std::string_
 
 void event_store::write_plans(std::string_view event_id, const event_fields& fields)
 {
-    auto clear = db_.prepare("DELETE FROM event_plans WHERE event_id = ?");
-    clear.bind(1, event_id).run();
-    if (fields.access.is_free) return;
-    for (const auto& plan : fields.access.plan_ids) {
-        auto insert = db_.prepare("INSERT OR IGNORE INTO event_plans (event_id, plan_id) VALUES (?, ?)");
-        insert.bind(1, event_id).bind(2, plan).run();
-    }
+    write_plan_links(db_, event_plan_links, event_id, fields.access.is_free, fields.access.plan_ids);
 }
 
 event_record event_store::create_series(std::string_view community_id, std::string_view creator_id,

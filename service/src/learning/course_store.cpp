@@ -1,6 +1,7 @@
 #include "learning/course_store.hpp"
 
 #include "security/random.hpp"
+#include "store/plan_links.hpp"
 
 namespace cloverhub::store {
 
@@ -65,23 +66,13 @@ std::vector<course_record> course_store::query(const std::string& where_and_orde
     rows.bind(index, limit).bind(index + 1, offset);
     std::vector<course_record> courses;
     while (rows.step()) courses.push_back(read_course(rows));
-    for (auto& course : courses) {
-        auto plans = db_.prepare("SELECT plan_id FROM course_plans WHERE course_id = ? ORDER BY plan_id");
-        plans.bind(1, course.id);
-        while (plans.step()) course.fields.access.plan_ids.push_back(plans.text(0));
-    }
+    for (auto& course : courses) course.fields.access.plan_ids = read_plan_links(db_, course_plan_links, course.id);
     return courses;
 }
 
 void course_store::write_plans(std::string_view course_id, const course_fields& fields)
 {
-    auto clear = db_.prepare("DELETE FROM course_plans WHERE course_id = ?");
-    clear.bind(1, course_id).run();
-    if (fields.access.is_free) return;
-    for (const auto& plan : fields.access.plan_ids) {
-        auto insert = db_.prepare("INSERT OR IGNORE INTO course_plans (course_id, plan_id) VALUES (?, ?)");
-        insert.bind(1, course_id).bind(2, plan).run();
-    }
+    write_plan_links(db_, course_plan_links, course_id, fields.access.is_free, fields.access.plan_ids);
 }
 
 course_record course_store::create(std::string_view community_id, std::string_view creator_id,
