@@ -1,34 +1,6 @@
 import { BillingPlan } from '../api/records/billing-plan';
+import { DigitalProduct, ShopContentItem } from '../api/records/commerce';
 import { HomePayload } from '../community/home/home-record';
-
-/** A product sold in the shop tab. */
-export interface DigitalProduct {
-  readonly id: string;
-  readonly title: string;
-  readonly description?: string | null;
-  readonly thumbnailUrl?: string | null;
-  readonly price: number;
-  readonly isFree?: boolean;
-  readonly isPurchased?: boolean;
-  /** 0 a downloadable file, 1 an outside link. */
-  readonly deliveryType?: number;
-  readonly downloadUrl?: string | null;
-  readonly externalUrl?: string | null;
-}
-
-/** A single piece of content sold in the shop tab. */
-export interface ShopContentItem {
-  /** The display name of its kind; the shop groups by it. */
-  readonly contentType: string;
-  /** The kind as checkout takes it. */
-  readonly contentTypeValue: string | number;
-  readonly contentId: string;
-  readonly title: string;
-  readonly description?: string | null;
-  readonly thumbnailUrl?: string | null;
-  readonly price: number;
-  readonly isPurchased?: boolean;
-}
 
 /** The home payload with what the plans, the shop and the upgrade page read of it. */
 export interface CommerceHome extends HomePayload {
@@ -41,6 +13,8 @@ export interface CommerceHome extends HomePayload {
   readonly bannerColor?: string | null;
   readonly iconUrl?: string | null;
 }
+
+export type { DigitalProduct, ShopContentItem };
 
 /** The viewer's standing in a community, as the plan cards decide on it. */
 export interface Standing {

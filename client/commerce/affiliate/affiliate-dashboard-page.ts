@@ -1,3 +1,4 @@
+import { ApiService } from '../../api/api-service';
 import {
   ChangeDetectionStrategy,
   Component,
@@ -13,8 +14,7 @@ import { ApiResult, errorMessage } from '../../api/records/api-result';
 import { Badge, BadgeTone } from '../../foundation/controls/badge/badge';
 import { Button } from '../../foundation/controls/button/button';
 import { ErrorMessage } from '../../foundation/controls/error-message/error-message';
-import { CommerceCalls } from '../commerce-calls';
-import { AffiliateStats, Commission } from '../commerce-records';
+import { AffiliateStats, Commission } from '../../api/records/commerce';
 import { shortDate } from '../../community/posts/post-dates';
 import { money } from '../plans/price-text';
 import { NOT_AVAILABLE, PROGRAM_FAILED, commissionTone, linkRefusal, payoutAmountValid } from './affiliate-rules';
@@ -33,7 +33,7 @@ const COPIED_MS = 2_000;
   host: { 'data-page': 'affiliate-dashboard' },
 })
 export class AffiliateDashboardPage {
-  private readonly calls = inject(CommerceCalls);
+  private readonly api = inject(ApiService);
   private readonly destroyRef = inject(DestroyRef);
 
   /** The community's id, from the route. */
@@ -105,7 +105,7 @@ export class AffiliateDashboardPage {
     const visit = this.visit;
     this.sending.set(true);
     this.payoutMessage.set('');
-    this.calls.requestAffiliatePayout(this.id(), amount).subscribe({
+    this.api.requestAffiliatePayout(this.id(), amount).subscribe({
       next: (answer: ApiResult) => {
         if (visit !== this.visit) return;
         this.sending.set(false);
@@ -137,7 +137,7 @@ export class AffiliateDashboardPage {
     this.loading.set(!!id);
     if (!id) return;
     const current = () => visit === this.visit;
-    this.calls.getMyReferralLink(id).subscribe({
+    this.api.getMyReferralLink(id).subscribe({
       next: (answer) => {
         if (!current()) return;
         if (!answer.success) {
@@ -160,7 +160,7 @@ export class AffiliateDashboardPage {
   }
 
   private loadFigures(id: string, current: () => boolean): void {
-    this.calls.getMyAffiliateStats(id).subscribe({
+    this.api.getMyAffiliateStats(id).subscribe({
       next: (answer) => {
         if (!current()) return;
         this.loading.set(false);
@@ -170,7 +170,7 @@ export class AffiliateDashboardPage {
         if (current()) this.loading.set(false);
       },
     });
-    this.calls.getMyCommissions(id).subscribe({
+    this.api.getMyCommissions(id).subscribe({
       next: (answer) => {
         if (current() && answer.success) this.commissions.set(answer.commissions ?? []);
       },

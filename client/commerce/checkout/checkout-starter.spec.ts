@@ -2,7 +2,8 @@ import { HttpErrorResponse } from '@angular/common/http';
 import { TestBed } from '@angular/core/testing';
 import { Observable, Subject, of, throwError } from 'rxjs';
 import { DesktopBridgeService } from '../../foundation/desktop-bridge/desktop-bridge-service';
-import { CheckoutAnswer, CheckoutKind, CheckoutStarter } from './checkout-starter';
+import { CheckoutSessionResult } from '../../api/records/commerce';
+import { CheckoutKind, CheckoutStarter } from './checkout-starter';
 
 function setUp() {
   const navigateToUrl = vi.fn();
@@ -15,7 +16,7 @@ function setUp() {
 const PAGE = 'http://127.0.0.1:5080/checkout/cs_1';
 
 describe('CheckoutStarter', () => {
-  it.each<[string, CheckoutKind, () => Observable<CheckoutAnswer>, string | null, string, boolean]>([
+  it.each<[string, CheckoutKind, () => Observable<CheckoutSessionResult>, string | null, string, boolean]>([
     ['a checked address', 'plan', () => of({ success: true, checkoutUrl: PAGE }), PAGE, '', true],
     [
       'plain http elsewhere',
@@ -68,7 +69,7 @@ describe('CheckoutStarter', () => {
 
   it('starts one plan at a time, while products and content items go on their own', () => {
     const { starter } = setUp();
-    const pending = new Subject<CheckoutAnswer>();
+    const pending = new Subject<CheckoutSessionResult>();
     const requests: string[] = [];
     const ask = (name: string) => () => {
       requests.push(name);
@@ -87,7 +88,7 @@ describe('CheckoutStarter', () => {
     const { starter } = setUp();
     starter.start('plan', 'basic', () => of({ success: false }));
     expect(starter.error()).toBe('Failed to start checkout');
-    starter.start('plan', 'basic', () => new Subject<CheckoutAnswer>());
+    starter.start('plan', 'basic', () => new Subject<CheckoutSessionResult>());
     expect(starter.error()).toBe('');
   });
 });

@@ -1,13 +1,9 @@
 import { Injectable, inject, signal } from '@angular/core';
 import { Observable } from 'rxjs';
-import { ApiResult, errorMessage } from '../../api/records/api-result';
+import { errorMessage } from '../../api/records/api-result';
+import { CheckoutSessionResult } from '../../api/records/commerce';
 import { DesktopBridgeService } from '../../foundation/desktop-bridge/desktop-bridge-service';
 import { checkoutAddress } from './checkout-address';
-
-/** The answer of every checkout request. */
-export interface CheckoutAnswer extends ApiResult {
-  readonly checkoutUrl?: string | null;
-}
 
 /** What is being bought: plans start one at a time per page, products and content items each on their own. */
 export type CheckoutKind = 'plan' | 'product' | 'content';
@@ -39,7 +35,7 @@ export class CheckoutStarter {
     return [...this.busy()].some((key) => key.startsWith('plan:'));
   }
 
-  start(kind: CheckoutKind, id: string, request: () => Observable<CheckoutAnswer>): void {
+  start(kind: CheckoutKind, id: string, request: () => Observable<CheckoutSessionResult>): void {
     const key = `${kind}:${id}`;
     if (this.busy().has(key) || (kind === 'plan' && this.planBusy())) return;
     this.busy.update((busy) => new Set(busy).add(key));

@@ -9,7 +9,6 @@ import { HomePosts } from '../../community/home/home-posts';
 import { AuthService } from '../../foundation/session/auth-service';
 import { StorageService } from '../../foundation/storage/storage-service';
 import { CheckoutStarter } from '../checkout/checkout-starter';
-import { CommerceCalls } from '../commerce-calls';
 import { CommerceHome, standingOf } from '../commerce-home';
 import { BillingInterval, chargedInterval } from '../plans/price-text';
 import { LandingTab } from './landing-rules';
@@ -40,7 +39,6 @@ export interface LandingHome extends CommerceHome {
 @Injectable()
 export class LandingState {
   private readonly api = inject(ApiService);
-  private readonly calls = inject(CommerceCalls);
   private readonly router = inject(Router);
   private readonly storage = inject(StorageService);
   private readonly checkout = inject(CheckoutStarter);
@@ -133,7 +131,7 @@ export class LandingState {
     }
     const code = this.referral();
     this.checkout.start('plan', plan.id, () =>
-      this.calls.createCheckoutSession(home.id, {
+      this.api.createCheckoutSession(home.id, {
         billingPlanId: plan.id,
         billingInterval: chargedInterval(plan, interval),
         ...(code ? { referralCode: code } : {}),

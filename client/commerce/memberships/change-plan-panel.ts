@@ -1,8 +1,8 @@
+import { ApiService } from '../../api/api-service';
 import { ChangeDetectionStrategy, Component, computed, inject, input, output, signal } from '@angular/core';
 import { errorMessage } from '../../api/records/api-result';
 import { Button } from '../../foundation/controls/button/button';
-import { CommerceCalls } from '../commerce-calls';
-import { MemberSubscription, PlanOption } from '../commerce-records';
+import { MemberSubscription, AvailablePlan } from '../../api/records/commerce';
 import { BillingInterval } from '../plans/price-text';
 import { intervalOf, offersYearlyChoice, planChoices } from './subscription-rules';
 
@@ -18,7 +18,7 @@ export const CHANGE_FAILED = 'Failed to change plan';
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class ChangePlanPanel {
-  private readonly calls = inject(CommerceCalls);
+  private readonly api = inject(ApiService);
 
   readonly subscription = input.required<MemberSubscription>();
   /** The plan changed; the card takes the new record. */
@@ -27,7 +27,7 @@ export class ChangePlanPanel {
   readonly closed = output<void>();
 
   protected readonly loading = signal(true);
-  protected readonly plans = signal<readonly PlanOption[]>([]);
+  protected readonly plans = signal<readonly AvailablePlan[]>([]);
   protected readonly interval = signal<BillingInterval>('month');
   protected readonly chosen = signal<string | null>(null);
   protected readonly changing = signal(false);
@@ -38,7 +38,7 @@ export class ChangePlanPanel {
   ngOnInit(): void {
     const subscription = this.subscription();
     this.interval.set(intervalOf(subscription));
-    this.calls.getAvailablePlansForSubscription(subscription.id).subscribe({
+    this.api.getAvailablePlansForSubscription(subscription.id).subscribe({
       next: (answer) => {
         if (!answer.success) return this.loadFailed(answer.message || PLANS_FAILED);
         this.loading.set(false);
@@ -52,7 +52,7 @@ export class ChangePlanPanel {
     const plan = this.chosen();
     if (!plan || this.changing()) return;
     this.changing.set(true);
-    this.calls
+    this.api
       .updateSubscriptionPlan(this.subscription().id, { newBillingPlanId: plan, billingInterval: this.interval() })
       .subscribe({
         next: (answer) => {

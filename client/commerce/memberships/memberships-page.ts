@@ -1,3 +1,4 @@
+import { ApiService } from '../../api/api-service';
 import { ChangeDetectionStrategy, Component, inject, signal } from '@angular/core';
 import { RouterLink } from '@angular/router';
 import { Avatar } from '../../foundation/controls/avatar/avatar';
@@ -5,9 +6,8 @@ import { Badge } from '../../foundation/controls/badge/badge';
 import { Button } from '../../foundation/controls/button/button';
 import { DesktopBridgeService } from '../../foundation/desktop-bridge/desktop-bridge-service';
 import { imageSrc } from '../../realtime/chat-room/message-rules/safe-addresses';
-import { CommerceCalls } from '../commerce-calls';
 import { DismissibleBanner } from '../notice/dismissible-banner';
-import { MemberSubscription, Purchase } from '../commerce-records';
+import { MemberSubscription, Purchase } from '../../api/records/commerce';
 import { money } from '../plans/price-text';
 import { DeliveryLink, deliveryLink } from '../shop/delivery';
 import { SubscriptionCard } from './subscription-card';
@@ -26,7 +26,7 @@ export const SUBSCRIPTIONS_FAILED = 'Failed to load subscriptions';
   host: { 'data-page': 'memberships' },
 })
 export class MembershipsPage {
-  private readonly calls = inject(CommerceCalls);
+  private readonly api = inject(ApiService);
   private readonly bridge = inject(DesktopBridgeService);
 
   protected readonly loading = signal(true);
@@ -43,7 +43,7 @@ export class MembershipsPage {
   protected readonly deliveryOf = deliveryLink;
 
   constructor() {
-    this.calls.getMySubscriptions().subscribe({
+    this.api.getMySubscriptions().subscribe({
       next: (answer) => {
         this.loading.set(false);
         if (answer.success) this.subscriptions.set(answer.subscriptions ?? []);
@@ -54,7 +54,7 @@ export class MembershipsPage {
         this.error.set(subscriptionsLoadFailure(error));
       },
     });
-    this.calls.getMyPurchases().subscribe({
+    this.api.getMyPurchases().subscribe({
       next: (answer) => {
         this.loadingPurchases.set(false);
         if (answer.success) this.purchases.set(answer.purchases ?? []);

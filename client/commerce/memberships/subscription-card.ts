@@ -1,3 +1,4 @@
+import { ApiService } from '../../api/api-service';
 import { ChangeDetectionStrategy, Component, DestroyRef, computed, inject, input, output, signal } from '@angular/core';
 import { Observable } from 'rxjs';
 import { errorMessage } from '../../api/records/api-result';
@@ -6,8 +7,7 @@ import { Badge, BadgeTone } from '../../foundation/controls/badge/badge';
 import { Button } from '../../foundation/controls/button/button';
 import { ErrorMessage } from '../../foundation/controls/error-message/error-message';
 import { imageSrc } from '../../realtime/chat-room/message-rules/safe-addresses';
-import { CommerceCalls } from '../commerce-calls';
-import { MemberSubscription, SubscriptionAnswer } from '../commerce-records';
+import { MemberSubscription, SubscriptionResult } from '../../api/records/commerce';
 import { ChangePlanPanel } from './change-plan-panel';
 import { longDate, statusBadge, subscriptionActions, subscriptionDetails } from './subscription-rules';
 
@@ -26,7 +26,7 @@ const CHANGE_NOTICE_MS = 4_000;
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class SubscriptionCard {
-  private readonly calls = inject(CommerceCalls);
+  private readonly api = inject(ApiService);
   private readonly destroyRef = inject(DestroyRef);
 
   readonly subscription = input.required<MemberSubscription>();
@@ -55,7 +55,7 @@ export class SubscriptionCard {
   protected cancel(): void {
     this.run(
       'cancel',
-      this.calls.cancelMySubscription(this.subscription().id),
+      this.api.cancelMySubscription(this.subscription().id),
       CANCEL_SCHEDULED,
       'Failed to cancel subscription',
     );
@@ -64,7 +64,7 @@ export class SubscriptionCard {
   protected reactivate(): void {
     this.run(
       'reactivate',
-      this.calls.reactivateMySubscription(this.subscription().id),
+      this.api.reactivateMySubscription(this.subscription().id),
       REACTIVATED,
       'Failed to reactivate subscription',
     );
@@ -78,7 +78,7 @@ export class SubscriptionCard {
 
   private run(
     kind: 'cancel' | 'reactivate',
-    request: Observable<SubscriptionAnswer>,
+    request: Observable<SubscriptionResult>,
     done: string,
     fallback: string,
   ): void {

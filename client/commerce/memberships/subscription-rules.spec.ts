@@ -1,5 +1,5 @@
 import { HttpErrorResponse } from '@angular/common/http';
-import { MemberSubscription } from '../commerce-records';
+import { MemberSubscription } from '../../api/records/commerce';
 import {
   planChoices,
   statusBadge,
@@ -14,6 +14,8 @@ const BASE: MemberSubscription = {
   communityName: 'Club',
   planName: 'Pro',
   status: 'Active',
+  cancelAtPeriodEnd: false,
+  isTrialing: false,
   amount: 9,
   billingInterval: 'month',
   currentPeriodEnd: '2025-04-05T12:00:00Z',
@@ -107,9 +109,9 @@ describe('subscription cards', () => {
 describe('planChoices', () => {
   const plans = [
     { id: 'a', name: 'Basic', priceMonthly: 10, priceYearly: 100, isCurrent: true },
-    { id: 'b', name: 'Pro', priceMonthly: 25 },
-    { id: 'c', name: 'Lite', priceMonthly: 5, priceYearly: 50 },
-    { id: 'd', name: 'Twin', priceMonthly: 10 },
+    { id: 'b', name: 'Pro', priceMonthly: 25, isCurrent: false },
+    { id: 'c', name: 'Lite', priceMonthly: 5, priceYearly: 50, isCurrent: false },
+    { id: 'd', name: 'Twin', priceMonthly: 10, isCurrent: false },
   ];
 
   it.each([

@@ -1,6 +1,6 @@
 import { HttpErrorResponse } from '@angular/common/http';
 import { ErrorBody } from '../../api/records/api-result';
-import { MemberSubscription, PlanOption } from '../commerce-records';
+import { MemberSubscription, AvailablePlan } from '../../api/records/commerce';
 import { BillingInterval, money, planPriceText } from '../plans/price-text';
 
 /** The badge's colour; "warning" is drawn yellow by the page. */
@@ -76,14 +76,14 @@ export function subscriptionsLoadFailure(error: unknown): string {
 
 /** A plan of the change list, as its button shows it. */
 export interface PlanChoice {
-  readonly plan: PlanOption;
+  readonly plan: AvailablePlan;
   readonly current: boolean;
   /** "Upgrade", "Downgrade", or empty for the same monthly price. */
   readonly direction: string;
   readonly price: string;
 }
 
-export function planChoices(plans: readonly PlanOption[], interval: BillingInterval): PlanChoice[] {
+export function planChoices(plans: readonly AvailablePlan[], interval: BillingInterval): PlanChoice[] {
   const current = plans.find((plan) => plan.isCurrent);
   return plans.map((plan) => {
     const price = planPriceText({ isFree: false, ...plan }, interval, 'change');
@@ -96,6 +96,6 @@ export function planChoices(plans: readonly PlanOption[], interval: BillingInter
 }
 
 /** The "Monthly" / "Yearly" switch appears when any plan has a yearly price. */
-export function offersYearlyChoice(plans: readonly PlanOption[]): boolean {
+export function offersYearlyChoice(plans: readonly AvailablePlan[]): boolean {
   return plans.some((plan) => (plan.priceYearly ?? 0) > 0);
 }

@@ -1,4 +1,4 @@
-import { MemberSubscription } from '../commerce-records';
+import { MemberSubscription } from '../../api/records/commerce';
 
 /**
  * The subscription a member holds in a community and may move to another plan: active and

@@ -1,3 +1,4 @@
+import { ApiService } from '../../api/api-service';
 import { ChangeDetectionStrategy, Component, computed, inject, input, output, signal } from '@angular/core';
 import { Router } from '@angular/router';
 import { BillingPlan } from '../../api/records/billing-plan';
@@ -5,9 +6,8 @@ import { errorMessage } from '../../api/records/api-result';
 import { ConfirmDialog } from '../../community/confirm-dialog/confirm-dialog';
 import { ErrorMessage } from '../../foundation/controls/error-message/error-message';
 import { CheckoutStarter } from '../checkout/checkout-starter';
-import { CommerceCalls } from '../commerce-calls';
 import { CommerceHome, standingOf } from '../commerce-home';
-import { SubscriptionAnswer } from '../commerce-records';
+import { SubscriptionResult } from '../../api/records/commerce';
 import { changeableSubscription } from './held-subscription';
 import { isCurrentPlan, offeredTrial, tabAction } from './plan-actions';
 import { MEMBERSHIPS_LINK, PlanCard } from './plan-card';
@@ -31,7 +31,7 @@ interface PendingChange {
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class MembershipTab {
-  private readonly calls = inject(CommerceCalls);
+  private readonly api = inject(ApiService);
   private readonly router = inject(Router);
   protected readonly checkout = inject(CheckoutStarter, { optional: true }) ?? new CheckoutStarter();
 
@@ -69,7 +69,7 @@ export class MembershipTab {
     }
     const home = this.home();
     this.checkout.start('plan', plan.id, () =>
-      this.calls.createCheckoutSession(home.id, {
+      this.api.createCheckoutSession(home.id, {
         billingPlanId: plan.id,
         billingInterval: chargedInterval(plan, interval),
       }),
@@ -90,7 +90,7 @@ export class MembershipTab {
     this.changeError.set('');
     this.notice.set('');
     const failed = (error: unknown) => this.changeFailed(community, errorMessage(error, CHANGE_FAILED));
-    this.calls.getMySubscriptions().subscribe({
+    this.api.getMySubscriptions().subscribe({
       next: (answer) => {
         if (this.home().id !== community) return;
         const held = answer.success ? changeableSubscription(answer.subscriptions ?? [], community) : null;
@@ -100,7 +100,7 @@ export class MembershipTab {
           void this.router.navigateByUrl(MEMBERSHIPS_LINK);
           return;
         }
-        this.calls
+        this.api
           .updateSubscriptionPlan(held.id, {
             newBillingPlanId: change.plan.id,
             billingInterval: chargedInterval(change.plan, change.interval),
@@ -111,7 +111,7 @@ export class MembershipTab {
     });
   }
 
-  private changeAnswered(community: string, answer: SubscriptionAnswer): void {
+  private changeAnswered(community: string, answer: SubscriptionResult): void {
     if (!answer.success) {
       this.changeFailed(community, answer.message || CHANGE_FAILED);
       return;

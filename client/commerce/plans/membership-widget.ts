@@ -1,8 +1,8 @@
+import { ApiService } from '../../api/api-service';
 import { ChangeDetectionStrategy, Component, computed, inject, input } from '@angular/core';
 import { BillingPlan } from '../../api/records/billing-plan';
 import { ErrorMessage } from '../../foundation/controls/error-message/error-message';
 import { CheckoutStarter } from '../checkout/checkout-starter';
-import { CommerceCalls } from '../commerce-calls';
 import { CommerceHome, standingOf } from '../commerce-home';
 import { offeredTrial, widgetAction } from './plan-actions';
 import { PlanCard } from './plan-card';
@@ -44,7 +44,7 @@ import { BillingInterval, chargedInterval } from './price-text';
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class MembershipWidget {
-  private readonly calls = inject(CommerceCalls);
+  private readonly api = inject(ApiService);
   protected readonly checkout = inject(CheckoutStarter, { optional: true }) ?? new CheckoutStarter();
 
   readonly home = input.required<CommerceHome>();
@@ -59,7 +59,7 @@ export class MembershipWidget {
   protected subscribe(plan: BillingPlan, interval: BillingInterval): void {
     const home = this.home();
     this.checkout.start('plan', plan.id, () =>
-      this.calls.createCheckoutSession(home.id, {
+      this.api.createCheckoutSession(home.id, {
         billingPlanId: plan.id,
         billingInterval: chargedInterval(plan, interval),
       }),

@@ -1,7 +1,7 @@
 import { BillingPlan } from '../../api/records/billing-plan';
+import { BillingInterval } from '../../api/records/commerce';
 
-/** How often a plan is billed, as checkout and plan changes send it. */
-export type BillingInterval = 'month' | 'year';
+export type { BillingInterval };
 
 /** The places that show a plan's price; each has its own free text, cents and period forms. */
 export type PriceSurface = 'tab' | 'widget' | 'upgrade' | 'landing' | 'landingSide' | 'change';

@@ -6,7 +6,7 @@ const FILE = 'https://files.example.com/guide.pdf';
 const LINK = 'https://course.example.com/join';
 
 function product(fields: Partial<DigitalProduct>): DigitalProduct {
-  return { id: 'p', title: 'Guide', price: 9, deliveryType: 0, ...fields };
+  return { id: 'p', title: 'Guide', price: 9, isFree: false, isPurchased: false, deliveryType: 0, ...fields };
 }
 
 describe('httpsAddress', () => {
@@ -61,6 +61,7 @@ describe('shop cards', () => {
       contentId,
       title: contentId,
       price: 5,
+      isPurchased: false,
     });
     const groups = contentGroups([item('Course', 'c1'), item('Post', 'p1'), item('Course', 'c2')]);
     expect(groups.map((group) => [group.name, group.items.map((one) => one.contentId)])).toEqual([

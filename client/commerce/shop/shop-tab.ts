@@ -1,3 +1,4 @@
+import { ApiService } from '../../api/api-service';
 import { NgTemplateOutlet } from '@angular/common';
 import { ChangeDetectionStrategy, Component, computed, inject, input } from '@angular/core';
 import { Button } from '../../foundation/controls/button/button';
@@ -5,7 +6,6 @@ import { ErrorMessage } from '../../foundation/controls/error-message/error-mess
 import { DesktopBridgeService } from '../../foundation/desktop-bridge/desktop-bridge-service';
 import { imageSrc } from '../../realtime/chat-room/message-rules/safe-addresses';
 import { CheckoutStarter } from '../checkout/checkout-starter';
-import { CommerceCalls } from '../commerce-calls';
 import { CommerceHome, DigitalProduct, ShopContentItem } from '../commerce-home';
 import { money } from '../plans/price-text';
 import { DeliveryLink } from './delivery';
@@ -20,7 +20,7 @@ import { contentGroups, fallbackCover, priceLabel, productAction } from './shop-
   changeDetection: ChangeDetectionStrategy.OnPush,
 })
 export class ShopTab {
-  private readonly calls = inject(CommerceCalls);
+  private readonly api = inject(ApiService);
   private readonly bridge = inject(DesktopBridgeService);
   protected readonly checkout = inject(CheckoutStarter, { optional: true }) ?? new CheckoutStarter();
 
@@ -44,13 +44,16 @@ export class ShopTab {
 
   protected buyProduct(product: DigitalProduct): void {
     const community = this.home().id;
-    this.checkout.start('product', product.id, () => this.calls.createProductCheckoutSession(community, product.id));
+    this.checkout.start('product', product.id, () => this.api.createProductCheckoutSession(community, product.id));
   }
 
   protected buyContent(item: ShopContentItem): void {
     const community = this.home().id;
     this.checkout.start('content', item.contentId, () =>
-      this.calls.createContentCheckoutSession(community, item.contentTypeValue, item.contentId),
+      this.api.createContentCheckoutSession(community, {
+        contentType: item.contentTypeValue,
+        contentId: item.contentId,
+      }),
     );
   }
 }

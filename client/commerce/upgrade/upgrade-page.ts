@@ -7,7 +7,6 @@ import { errorMessage } from '../../api/records/api-result';
 import { ErrorMessage } from '../../foundation/controls/error-message/error-message';
 import { imageSrc } from '../../realtime/chat-room/message-rules/safe-addresses';
 import { CheckoutStarter } from '../checkout/checkout-starter';
-import { CommerceCalls } from '../commerce-calls';
 import { CommerceHome, standingOf } from '../commerce-home';
 import { upgradeAction, upgradeTopLine } from '../plans/plan-actions';
 import { PlanCard } from '../plans/plan-card';
@@ -32,7 +31,6 @@ const SOCIAL_PROOF_MEMBERS = 100;
 })
 export class UpgradePage {
   private readonly api = inject(ApiService);
-  private readonly calls = inject(CommerceCalls);
   protected readonly checkout = inject(CheckoutStarter);
 
   /** The community's id, from the route. */
@@ -78,7 +76,7 @@ export class UpgradePage {
     const home = this.home();
     if (!home) return;
     this.checkout.start('plan', plan.id, () =>
-      this.calls.createCheckoutSession(home.id, {
+      this.api.createCheckoutSession(home.id, {
         billingPlanId: plan.id,
         billingInterval: chargedInterval(plan, interval),
       }),
