@@ -21,6 +21,7 @@ import { RichText } from '../../foundation/rich-text/rich-text';
 import { settings } from '../../foundation/settings/settings';
 import { ThemeService } from '../../foundation/theme/theme-service';
 import { imageSrc, playbackUrl } from '../../realtime/chat-room/message-rules/safe-addresses';
+import { bannerBackground } from '../banner-background';
 import { CheckoutBanners } from '../checkout/checkout-banners';
 import { CheckoutStarter } from '../checkout/checkout-starter';
 import { RETURN_PARAMETERS } from '../checkout/checkout-return';
@@ -76,11 +77,7 @@ export class CommunityProfilePage {
     const home = this.state.home();
     return home ? landingTabs(home) : [];
   });
-  // Only a plain colour is taken from the record: any other CSS value could fetch from elsewhere.
-  protected readonly banner = computed(() => {
-    const color = this.state.home()?.bannerColor;
-    return color && /^#[0-9a-f]{3,8}$/i.test(color) ? color : DEFAULT_BANNER;
-  });
+  protected readonly banner = computed(() => bannerBackground(this.state.home()?.bannerColor, DEFAULT_BANNER));
   protected readonly icon = computed(() => imageSrc(this.state.home()?.iconUrl));
   protected readonly initials = computed(() => communityInitials(this.state.home()?.name));
   protected readonly founded = computed(() => createdLabel(this.state.home()?.createdAt));

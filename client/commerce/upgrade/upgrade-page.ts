@@ -6,6 +6,7 @@ import { BillingPlan } from '../../api/records/billing-plan';
 import { errorMessage } from '../../api/records/api-result';
 import { ErrorMessage } from '../../foundation/controls/error-message/error-message';
 import { imageSrc } from '../../realtime/chat-room/message-rules/safe-addresses';
+import { bannerBackground } from '../banner-background';
 import { CheckoutStarter } from '../checkout/checkout-starter';
 import { CommerceHome, standingOf } from '../commerce-home';
 import { upgradeAction, upgradeTopLine } from '../plans/plan-actions';
@@ -49,7 +50,7 @@ export class UpgradePage {
     const home = this.home();
     return home ? unlockTiles(home) : [];
   });
-  protected readonly tint = computed(() => this.home()?.bannerColor || DEFAULT_TINT);
+  protected readonly tint = computed(() => bannerBackground(this.home()?.bannerColor, DEFAULT_TINT));
   protected readonly icon = computed(() => imageSrc(this.home()?.iconUrl));
   protected readonly initial = computed(() => Array.from(this.home()?.name ?? '?')[0]?.toUpperCase() ?? '?');
   protected readonly members = computed(() => {
