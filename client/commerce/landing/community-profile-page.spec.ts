@@ -62,6 +62,9 @@ describe('CommunityProfilePage', () => {
       'About',
     ]);
     expect(page.text('.excerpt')).toBe('The full excerpt');
+    expect(
+      [...page.element.querySelectorAll('app-landing-side-boxes .facts dt')].map((fact) => fact.textContent),
+    ).toEqual(['Members', 'Posts']);
     press(page, 'Openings');
     await page.settle();
     expect(page.router.url).toBe('/c/club');
@@ -115,6 +118,21 @@ describe('CommunityProfilePage', () => {
       .flush({ success: true, community: { ...HOME, isMember: true } });
     await page.settle();
     expect(page.router.url).toBe(`/app/community/${C}`);
+  });
+
+  it('opens the welcome page once, and its Browse box switches tabs', async () => {
+    const welcome = {
+      ...HOME,
+      hasWelcomePages: true,
+      welcomePage: { content: '<p>Hello members</p>' },
+      courses: [{ id: 'k' }],
+    };
+    const { page } = await open('/c/club', { success: true, community: welcome });
+    expect(page.text('[role="tabpanel"] app-rich-text')).toBe('Hello members');
+    expect(localStorage.getItem(`welcome_seen_${C}`)).toBe('true');
+    press(page, 'Courses 1');
+    await page.settle();
+    expect(page.element.querySelector('[role="tab"][aria-selected="true"]')!.textContent!.trim()).toBe('Courses');
   });
 
   it.each([

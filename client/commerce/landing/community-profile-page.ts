@@ -4,11 +4,9 @@ import { toSignal } from '@angular/core/rxjs-interop';
 import { Meta, Title } from '@angular/platform-browser';
 import { ActivatedRoute, Router, RouterLink } from '@angular/router';
 import { BillingPlan } from '../../api/records/billing-plan';
-import { HomeMember } from '../../community/home/home-record';
 import { createdLabel, memberStatistic } from '../../community/home/home-facts';
 import { communityInitials, FALLBACK_GRADIENTS } from '../../community/presentation/community-look';
 import { shortDate } from '../../community/posts/post-dates';
-import { profileLink } from '../../community/posts/post-rules';
 import { Avatar } from '../../foundation/controls/avatar/avatar';
 import { Badge } from '../../foundation/controls/badge/badge';
 import { Button } from '../../foundation/controls/button/button';
@@ -29,6 +27,7 @@ import { PlanCard } from '../plans/plan-card';
 import { BillingInterval } from '../plans/price-text';
 import { COURSE_GRADIENT_COUNT, LandingItem, countOf, eventWhen } from './landing-items';
 import { LandingTab, landingAction, landingDescription, landingTabs, landingTrialLine } from './landing-rules';
+import { LandingSideBoxes } from './landing-side-boxes';
 import { LandingHome, LandingState } from './landing-state';
 
 /** The parameters the page reads once and then removes from the address. */
@@ -45,6 +44,7 @@ const DEFAULT_BANNER = 'linear-gradient(135deg, #667eea, #764ba2)';
     CheckoutBanners,
     ErrorMessage,
     InfiniteScrollDirective,
+    LandingSideBoxes,
     MainLandmark,
     PlanCard,
     RichText,
@@ -137,14 +137,6 @@ export class CommunityProfilePage {
 
   protected isPast(event: LandingItem): boolean {
     return !!event.eventDateUtc && new Date(event.eventDateUtc).getTime() <= Date.now();
-  }
-
-  protected memberName(member: HomeMember): string {
-    return [member.firstName, member.lastName].filter(Boolean).join(' ') || member.username || '';
-  }
-
-  protected memberLink(member: HomeMember): string | null {
-    return member.username ? profileLink(member.username, member.id).join('/') : null;
   }
 
   protected items(list: readonly unknown[] | undefined): readonly LandingItem[] {
