@@ -5,7 +5,7 @@ import { Meta, Title } from '@angular/platform-browser';
 import { ActivatedRoute, Router, RouterLink } from '@angular/router';
 import { BillingPlan } from '../../api/records/billing-plan';
 import { createdLabel, memberStatistic } from '../../community/home/home-facts';
-import { communityInitials, FALLBACK_GRADIENTS } from '../../community/presentation/community-look';
+import { communityInitials } from '../../community/presentation/community-look';
 import { shortDate } from '../../community/posts/post-dates';
 import { Avatar } from '../../foundation/controls/avatar/avatar';
 import { Badge } from '../../foundation/controls/badge/badge';
@@ -25,7 +25,8 @@ import { CheckoutStarter } from '../checkout/checkout-starter';
 import { RETURN_PARAMETERS } from '../checkout/checkout-return';
 import { PlanCard } from '../plans/plan-card';
 import { BillingInterval } from '../plans/price-text';
-import { COURSE_GRADIENT_COUNT, LandingItem, countOf, eventWhen } from './landing-items';
+import { LandingItem } from './landing-items';
+import { LandingList } from './landing-list';
 import { LandingTab, landingAction, landingDescription, landingTabs, landingTrialLine } from './landing-rules';
 import { LandingSideBoxes } from './landing-side-boxes';
 import { LandingHome, LandingState } from './landing-state';
@@ -44,6 +45,7 @@ const DEFAULT_BANNER = 'linear-gradient(135deg, #667eea, #764ba2)';
     CheckoutBanners,
     ErrorMessage,
     InfiniteScrollDirective,
+    LandingList,
     LandingSideBoxes,
     MainLandmark,
     PlanCard,
@@ -88,10 +90,8 @@ export class CommunityProfilePage {
   protected readonly year = new Date().getFullYear();
 
   protected readonly shortDate = shortDate;
-  protected readonly countOf = countOf;
-  protected readonly eventWhen = eventWhen;
-  protected readonly imageSrc = imageSrc;
   protected readonly playbackUrl = playbackUrl;
+  protected readonly imageSrc = imageSrc;
   protected readonly trialOf = landingTrialLine;
 
   constructor() {
@@ -129,14 +129,6 @@ export class CommunityProfilePage {
   protected act(plan: BillingPlan, interval: BillingInterval): void {
     if (plan.isFree) this.state.join();
     else this.state.subscribe(plan, interval);
-  }
-
-  protected courseCover(position: number): string {
-    return FALLBACK_GRADIENTS[position % COURSE_GRADIENT_COUNT];
-  }
-
-  protected isPast(event: LandingItem): boolean {
-    return !!event.eventDateUtc && new Date(event.eventDateUtc).getTime() <= Date.now();
   }
 
   protected items(list: readonly unknown[] | undefined): readonly LandingItem[] {
