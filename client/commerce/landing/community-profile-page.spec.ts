@@ -133,6 +133,14 @@ describe('CommunityProfilePage', () => {
     press(page, 'Courses 1');
     await page.settle();
     expect(page.element.querySelector('[role="tab"][aria-selected="true"]')!.textContent!.trim()).toBe('Courses');
+    expect(page.text('app-landing-list .card-title')).toBe('');
+    press(page, 'About');
+    await page.settle();
+    expect([...page.element.querySelectorAll('[role="tabpanel"] h2')].map((h) => h.textContent!.trim())).toEqual([
+      'About Chess Club',
+      'Meet the Creator',
+      'Community Info',
+    ]);
   });
 
   it.each([

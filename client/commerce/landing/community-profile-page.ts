@@ -131,9 +131,16 @@ export class CommunityProfilePage {
     else this.state.subscribe(plan, interval);
   }
 
-  protected items(list: readonly unknown[] | undefined): readonly LandingItem[] {
-    return (list ?? []) as readonly LandingItem[];
-  }
+  /** The list tabs draw the payload's items of their kind. */
+  protected readonly list = computed(() => {
+    const home = this.state.home();
+    const tab = this.state.tab();
+    if (!home) return null;
+    const lists = { courses: home.courses, files: home.fileFolders, chat: home.chatRooms, events: home.events };
+    return tab in lists
+      ? { kind: tab as keyof typeof lists, items: (lists[tab as keyof typeof lists] ?? []) as readonly LandingItem[] }
+      : null;
+  });
 
   private dropEntryParameters(): void {
     const url = this.router.parseUrl(this.router.url);

@@ -26,6 +26,9 @@ interface BrowseEntry {
 export class LandingSideBoxes {
   readonly home = input.required<LandingHome>();
   readonly about = input(false, { transform: booleanAttribute });
+  /** The About box without the description and social links, as the About tab's side shows it. */
+  readonly factsOnly = input(false, { transform: booleanAttribute });
+  readonly aboutTitle = input('About');
   readonly browse = input(false, { transform: booleanAttribute });
   readonly members = input(false, { transform: booleanAttribute });
   readonly choose = output<LandingTab>();
