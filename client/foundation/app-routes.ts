@@ -45,18 +45,42 @@ const appChildren: Routes = [
     path: 'community/:id',
     loadComponent: () => import('../community/home/community-home-page').then((m) => m.CommunityHomePage),
   },
-  plain('community/:id/upgrade', 'Upgrade'),
+  {
+    path: 'community/:id/upgrade',
+    loadComponent: () => import('../commerce/upgrade/upgrade-page').then((m) => m.UpgradePage),
+  },
   {
     path: 'community/:id/post/:postId',
     loadComponent: () => import('../community/posts/post-view-page/post-view-page').then((m) => m.PostViewPage),
   },
-  plain('community/:id/event/:eventId', 'Event'),
-  plain('community/:id/course/:courseId', 'Course'),
-  plain('community/:id/course/:courseId/lesson/:lessonId', 'Lesson'),
-  plain('community/:id/files/:folderId', 'Folder'),
-  plain('community/:id/albums/:albumId', 'Album'),
-  plain('community/:id/videos/:videoId', 'Video'),
-  plain('community/:id/podcasts/:episodeId', 'Podcast'),
+  {
+    path: 'community/:id/event/:eventId',
+    loadComponent: () => import('../learning/events/event-view-page').then((m) => m.EventViewPage),
+  },
+  {
+    path: 'community/:id/course/:courseId',
+    loadComponent: () => import('../learning/courses/course-view/course-view-page').then((m) => m.CourseViewPage),
+  },
+  {
+    path: 'community/:id/course/:courseId/lesson/:lessonId',
+    loadComponent: () => import('../learning/courses/lesson-view/lesson-view-page').then((m) => m.LessonViewPage),
+  },
+  {
+    path: 'community/:id/files/:folderId',
+    loadComponent: () => import('../media/folder-view/folder-view-page').then((m) => m.FolderViewPage),
+  },
+  {
+    path: 'community/:id/albums/:albumId',
+    loadComponent: () => import('../media/album-gallery/album-gallery-page').then((m) => m.AlbumGalleryPage),
+  },
+  {
+    path: 'community/:id/videos/:videoId',
+    loadComponent: () => import('../media/video-player/video-player-page').then((m) => m.VideoPlayerPage),
+  },
+  {
+    path: 'community/:id/podcasts/:episodeId',
+    loadComponent: () => import('../media/podcast-player/podcast-player-page').then((m) => m.PodcastPlayerPage),
+  },
   {
     path: 'community/:id/inbox',
     loadComponent: () =>
@@ -69,7 +93,10 @@ const appChildren: Routes = [
         (m) => m.CommunityPreferencesPage,
       ),
   },
-  plain('community/:id/affiliate', 'Affiliate Dashboard'),
+  {
+    path: 'community/:id/affiliate',
+    loadComponent: () => import('../commerce/affiliate/affiliate-dashboard-page').then((m) => m.AffiliateDashboardPage),
+  },
   plain('community/:id/picks/:listId', 'Market Picks'),
   {
     path: 'status/:id',
@@ -84,8 +111,15 @@ const appChildren: Routes = [
     loadComponent: () =>
       import('../realtime/notifications/notifications-page/notifications-page').then((m) => m.NotificationsPage),
   },
-  plain('memberships', 'Memberships'),
-  plain('certificates', 'Certificates'),
+  {
+    path: 'memberships',
+    loadComponent: () => import('../commerce/memberships/memberships-page').then((m) => m.MembershipsPage),
+  },
+  {
+    path: 'certificates',
+    loadComponent: () =>
+      import('../learning/courses/certificates-page/certificates-page').then((m) => m.CertificatesPage),
+  },
   {
     path: 'admin',
     children: [
@@ -239,7 +273,10 @@ export const appRoutes: Routes = [
   plain('developers', 'Developers'),
   plain('developers/api', 'API Reference'),
   plain('developers/webhooks', 'Webhooks'),
-  plain('c/:slug', 'Community'),
+  {
+    path: 'c/:slug',
+    loadComponent: () => import('../commerce/landing/community-profile-page').then((m) => m.CommunityProfilePage),
+  },
   plain('links/:slug', 'Links'),
   {
     path: 'u/:username',

@@ -1,7 +1,17 @@
 import { ChangeDetectionStrategy, Component, computed, effect, inject, input, untracked } from '@angular/core';
 import { toSignal } from '@angular/core/rxjs-interop';
 import { ActivatedRoute, Router } from '@angular/router';
+import { CheckoutBanners } from '../../commerce/checkout/checkout-banners';
+import { CheckoutStarter } from '../../commerce/checkout/checkout-starter';
+import { MembershipTab } from '../../commerce/plans/membership-tab';
+import { ShopTab } from '../../commerce/shop/shop-tab';
 import { ErrorMessage } from '../../foundation/controls/error-message/error-message';
+import { EventsTab } from '../../learning/events/events-tab';
+import { HomeCoursesTab } from '../../learning/courses/courses-tab/home-courses-tab';
+import { AlbumsTab } from '../../media/home-tabs/albums-tab';
+import { FilesTab } from '../../media/home-tabs/files-tab';
+import { PodcastsTab } from '../../media/home-tabs/podcasts-tab';
+import { VideosTab } from '../../media/home-tabs/videos-tab';
 import { ChatTab } from './chat-tab';
 import { CommunityHomeState } from './community-home-state';
 import { GettingStartedTab } from './getting-started-tab';
@@ -15,8 +25,25 @@ import { rowTabs, tabLabel } from './home-tabs';
 /** A community's home: its hero, tabs and sidebar, for members and visitors alike. */
 @Component({
   selector: 'app-community-home',
-  imports: [ErrorMessage, ChatTab, GettingStartedTab, HomeHero, HomePostsTab, HomeSidebar, HomeTabRow],
-  providers: [CommunityHomeState],
+  imports: [
+    ErrorMessage,
+    ChatTab,
+    EventsTab,
+    HomeCoursesTab,
+    MembershipTab,
+    ShopTab,
+    CheckoutBanners,
+    FilesTab,
+    AlbumsTab,
+    VideosTab,
+    PodcastsTab,
+    GettingStartedTab,
+    HomeHero,
+    HomePostsTab,
+    HomeSidebar,
+    HomeTabRow,
+  ],
+  providers: [CommunityHomeState, CheckoutStarter],
   templateUrl: './community-home-page.html',
   styleUrl: './community-home-page.css',
   changeDetection: ChangeDetectionStrategy.OnPush,

@@ -123,6 +123,11 @@ export class CommunityHomeState {
     this.load();
   }
 
+  /** Loads the community again, as after a paid checkout or a change of plan. */
+  reload(): void {
+    this.load();
+  }
+
   private load(): void {
     const routeId = this.routeId;
     const ticket = this.tickets.start(routeId);

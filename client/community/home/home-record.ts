@@ -1,4 +1,5 @@
 import { BillingPlan } from '../../api/records/billing-plan';
+import { ShopContentItem } from '../../api/records/commerce';
 import { CommunityHome } from '../../api/records/community';
 import { PostSummary } from '../../api/records/post';
 
@@ -57,6 +58,6 @@ export interface HomePayload extends CommunityHome {
   readonly videoCategoryCount?: number;
   readonly podcastCategoryCount?: number;
   readonly digitalProductCount?: number;
-  readonly shopContentItems?: readonly unknown[];
+  readonly shopContentItems?: readonly ShopContentItem[];
   readonly recentMembers?: readonly HomeMember[];
 }

@@ -9,11 +9,12 @@ import { createdLabel, memberStatistic } from './home-facts';
 import { HomeMember, HomePayload } from './home-record';
 import { HomeTabLabel } from './home-tab-label';
 import { TabName, browseTabs } from './home-tabs';
+import { MembershipWidget } from '../../commerce/plans/membership-widget';
 
 /** The column beside the tabs: about the community, where to go, its plans and newest members. */
 @Component({
   selector: 'app-home-sidebar',
-  imports: [Avatar, HomeTabLabel, RouterLink],
+  imports: [Avatar, HomeTabLabel, MembershipWidget, RouterLink],
   templateUrl: './home-sidebar.html',
   styleUrl: './home-sidebar.css',
   changeDetection: ChangeDetectionStrategy.OnPush,

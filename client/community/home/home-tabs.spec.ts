@@ -21,7 +21,7 @@ const FULL: HomePayload = {
   videoCategoryCount: 5,
   podcastCategoryCount: 1,
   digitalProductCount: 2,
-  shopContentItems: [{}, {}, {}],
+  shopContentItems: [{}, {}, {}] as never[],
 };
 
 const pairs = (tabs: ReturnType<typeof rowTabs>) => tabs.map((tab) => [tab.label, tab.count]);
@@ -72,7 +72,7 @@ describe('community home tabs', () => {
     ['events counted but not listed', { events: [], eventCount: 3 }, ['Posts']],
     ['an empty plan list', { plans: [] }, ['Posts']],
     ['no albums counted', { photoAlbumCount: 0 }, ['Posts']],
-    ['shop items without products', { digitalProductCount: 0, shopContentItems: [{}] }, ['Posts', 'Shop']],
+    ['shop items without products', { digitalProductCount: 0, shopContentItems: [{}] as never[] }, ['Posts', 'Shop']],
     ['products without shop items', { digitalProductCount: 1, shopContentItems: [] }, ['Posts', 'Shop']],
   ])('with %s the row shows %j', (_case, extra, labels) => {
     expect(rowTabs({ ...BARE, ...extra }).map((tab) => tab.label)).toEqual(labels);

@@ -8,6 +8,7 @@ import { ExternalLinks } from '../external-links/external-links';
 import { cleanUpServiceWorkers } from './service-worker-cleanup';
 import { PLATFORM } from '../platform/platform-token';
 import { startUpdateChecks } from '../updates/update-checks';
+import { PlatformConfigService } from '../platform-config/platform-config-service';
 
 /** The root view: window controls above the routed pages; it also keeps the host update checks going. */
 @Component({
@@ -20,6 +21,7 @@ import { startUpdateChecks } from '../updates/update-checks';
 export class AppRoot {
   constructor() {
     const document = inject(DOCUMENT);
+    void inject(PlatformConfigService).load();
     inject(ThemeService).init();
     void cleanUpServiceWorkers(document.defaultView?.navigator, inject(PLATFORM) !== 'browser');
     startUpdateChecks();
