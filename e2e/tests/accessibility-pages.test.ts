@@ -40,6 +40,7 @@ async function demoValues(serviceUrl: string, owner: Session): Promise<Record<st
   const status = await sendJson<{ data: { id: string } }>(serviceUrl, 'POST', '/status-posts', owner.token, {
     content: 'Checking every page with a screen reader in mind.',
   });
+  const content = await learningAndMediaValues(serviceUrl, owner, administered.id);
   const profile = await getJson<{ user: { username?: string } }>(serviceUrl, '/user/profile', owner.token);
   if (!profile.user.username) throw new Error('the demo owner has no user name');
   return {
@@ -48,6 +49,74 @@ async function demoValues(serviceUrl: string, owner: Session): Promise<Record<st
     'status/:id': status.data.id,
     ':username': profile.user.username,
     ':userId': owner.user.id,
+    ...content,
+  };
+}
+
+interface Named {
+  id: string;
+}
+
+/**
+ * Ids of a course, lesson, event, folder, album, library video and podcast episode of the
+ * community. The demo world has no library video (there is no video file to serve), so one is
+ * listed here, waiting for its upload.
+ */
+async function learningAndMediaValues(
+  serviceUrl: string,
+  owner: Session,
+  communityId: string,
+): Promise<Record<string, string>> {
+  const first = <T>(list: readonly T[] | undefined, what: string): T => {
+    if (!list?.[0]) throw new Error(`the demo community has no ${what}`);
+    return list[0];
+  };
+  const { community: home } = await getJson<{
+    community: {
+      slug: string;
+      courses: Named[];
+      events: Named[];
+      fileFolders: Named[];
+      photoAlbums: Named[];
+      podcastCategories: Named[];
+    };
+  }>(serviceUrl, `/community/${communityId}/home`, owner.token);
+  const course = first(home.courses, 'course');
+  const { course: outline } = await getJson<{ course: { lessons: Named[]; lessonGroups: { lessons: Named[] }[] } }>(
+    serviceUrl,
+    `/community/${communityId}/courses/${course.id}/view`,
+    owner.token,
+  );
+  const lesson = first([...outline.lessonGroups.flatMap((group) => group.lessons), ...outline.lessons], 'lesson');
+  const podcast = first(home.podcastCategories, 'podcast');
+  const { category: show } = await getJson<{ category: { episodes: Named[] } }>(
+    serviceUrl,
+    `/community/${communityId}/podcast-library/${podcast.id}/view`,
+    owner.token,
+  );
+  const library = await sendJson<{ category: Named }>(
+    serviceUrl,
+    'POST',
+    `/community/${communityId}/video-library`,
+    owner.token,
+    { name: 'Workshop recordings', description: 'Sessions from the workshop day.', isFree: true, planIds: [] },
+  );
+  const video = await sendJson<{ video: Named }>(
+    serviceUrl,
+    'POST',
+    `/community/${communityId}/video-library/${library.category.id}/videos`,
+    owner.token,
+    { title: 'Setting the first differences', description: 'The crank, turned slowly.' },
+  );
+  return {
+    ':slug': home.slug,
+    ':courseId': course.id,
+    ':lessonId': lesson.id,
+    ':eventId': first(home.events, 'event').id,
+    ':folderId': first(home.fileFolders, 'folder').id,
+    ':albumId': first(home.photoAlbums, 'album').id,
+    ':videoId': video.video.id,
+    ':episodeId': first(show.episodes, 'podcast episode').id,
   };
 }
 

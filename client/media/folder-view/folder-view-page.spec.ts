@@ -36,7 +36,7 @@ describe('FolderViewPage', () => {
     const page = await opened();
     expect(page.text('h1')).toBe('Manuals');
     expect(page.text('.folder-header .meta')).toBe('1 file');
-    expect(texts(page, '.rows .text')[0]).toBe('manual.pdf 1.5 KB · Mar 5, 2025 · Ada');
+    expect(texts(page, '.rows .text')[0]).toBe('Download manual.pdf 1.5 KB · Mar 5, 2025 · Ada');
     expect(texts(page, '.other-folders .name')).toEqual(['Drawings']);
 
     await click(page, control(page, 'Drawings'));
