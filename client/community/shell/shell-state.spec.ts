@@ -120,6 +120,20 @@ describe('ShellState', () => {
     expect(h.shell.contentView()).toBe('room');
   });
 
+  it('keeps a room opened while the community home is still on its way', async () => {
+    h.shell.fetchMyCommunities();
+    communities(community(A));
+    h.shell.selectCommunity(h.shell.communities()[1]);
+    h.expect(`/community/${A}/chatrooms/sidebar`).flush(roomsAnswer(gid(21), gid(22)));
+    expect(h.router.currentNavigation()).not.toBeNull();
+    h.shell.selectRoom(h.shell.rooms.findRoom(gid(22))!);
+    await h.settle();
+    h.answerAll('/chatrooms/unread-state', { success: true, roomStates: [] });
+    expect(h.router.url).toBe(`/app/community/${A}`);
+    expect(h.shell.rooms.selectedRoom()?.id).toBe(gid(22));
+    expect(h.shell.contentView()).toBe('room');
+  });
+
   it.each([
     [`/app/community/${A}?tab=posts`, null],
     [`/app/community/${A}`, FIRST],

@@ -101,6 +101,8 @@ export class ShellState {
   private previousUrl = '';
   /** Set while the navigation that entering direct messages starts is under way. */
   private dmNavigation = false;
+  /** A room was opened while a navigation (to the community's home) was still under way. */
+  private roomOpenedMidNavigation = false;
   /** The user's communities have been fetched at least once. */
   private communitiesLoaded = false;
 
@@ -110,7 +112,11 @@ export class ShellState {
     this.previousUrl = url;
     const modes = modesFromUrl(url);
     this.adminMode.set(modes.adminMode);
-    this.communityHomeMode.set(modes.communityHomeMode);
+    // The community's home loads slower than a reader picks a room from the sidebar: a room
+    // opened meanwhile stays open when that navigation ends.
+    const roomOpened = this.roomOpenedMidNavigation && modes.communityHomeMode && !!this.rooms.selectedRoom();
+    this.roomOpenedMidNavigation = false;
+    this.communityHomeMode.set(modes.communityHomeMode && !roomOpened);
     this.creatingCommunity.set(modes.creatingCommunity);
     if (pathOf(previous) === CREATE_COMMUNITY_PATH && modes.adminMode && !modes.creatingCommunity) {
       this.fetchMyCommunities(true);
@@ -180,6 +186,7 @@ export class ShellState {
   /** Opens a room from the sidebar: the room view replaces the community page. */
   selectRoom(room: ChatRoom): void {
     this.dm.leave();
+    this.roomOpenedMidNavigation = this.router.currentNavigation() !== null;
     this.communityHomeMode.set(false);
     this.mobileSidebarOpen.set(false);
     this.rooms.selectChannel(room);
