@@ -1,15 +1,5 @@
 import { ApiService } from '../../api/api-service';
-import {
-  ChangeDetectionStrategy,
-  Component,
-  DestroyRef,
-  computed,
-  effect,
-  inject,
-  input,
-  signal,
-  untracked,
-} from '@angular/core';
+import { ChangeDetectionStrategy, Component, computed, effect, inject, input, signal, untracked } from '@angular/core';
 import { ApiResult, errorMessage } from '../../api/records/api-result';
 import { Badge, BadgeTone } from '../../foundation/controls/badge/badge';
 import { Button } from '../../foundation/controls/button/button';
@@ -18,10 +8,10 @@ import { AffiliateStats, Commission } from '../../api/records/commerce';
 import { shortDate } from '../../community/posts/post-dates';
 import { money } from '../plans/price-text';
 import { NOT_AVAILABLE, PROGRAM_FAILED, commissionTone, linkRefusal, payoutAmountValid } from './affiliate-rules';
+import { CopyNotice } from '../../foundation/clipboard/copy-notice';
 
 export const PAYOUT_SENT = 'Payout request submitted successfully!';
 export const PAYOUT_FAILED = 'Failed to request payout';
-const COPIED_MS = 2_000;
 
 /** A member's referral link, earnings and commissions in one community, with payout requests. */
 @Component({
@@ -34,7 +24,6 @@ const COPIED_MS = 2_000;
 })
 export class AffiliateDashboardPage {
   private readonly api = inject(ApiService);
-  private readonly destroyRef = inject(DestroyRef);
 
   /** The community's id, from the route. */
   readonly id = input('');
@@ -46,7 +35,8 @@ export class AffiliateDashboardPage {
   protected readonly code = signal('');
   protected readonly stats = signal<AffiliateStats | null>(null);
   protected readonly commissions = signal<readonly Commission[]>([]);
-  protected readonly copied = signal(false);
+  private readonly notice = new CopyNotice();
+  protected readonly copied = this.notice.copied;
   protected readonly formOpen = signal(false);
   protected readonly amount = signal<number | null>(null);
   protected readonly sending = signal(false);
@@ -72,14 +62,7 @@ export class AffiliateDashboardPage {
   }
 
   protected copy(): void {
-    void navigator.clipboard?.writeText(this.link()).then(
-      () => {
-        this.copied.set(true);
-        const timer = setTimeout(() => this.copied.set(false), COPIED_MS);
-        this.destroyRef.onDestroy(() => clearTimeout(timer));
-      },
-      () => undefined,
-    );
+    void this.notice.copy(this.link());
   }
 
   protected openForm(): void {

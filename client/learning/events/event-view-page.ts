@@ -18,9 +18,7 @@ import { Button } from '../../foundation/controls/button/button';
 import { RichText } from '../../foundation/rich-text/rich-text';
 import { backQuery, communityCommands, eventShareUrl, readEventsReturn } from './event-links';
 import { EventOutcome, eventAnswer, eventFailure, eventPageFacts, lookupKind } from './event-view-rules';
-
-/** How long "Copied!" stays on the copy button. */
-const COPIED_MS = 2000;
+import { CopyNotice } from '../../foundation/clipboard/copy-notice';
 
 /** One event of a community: when it is, who may come, how it repeats and what it is about. */
 @Component({
@@ -43,7 +41,8 @@ export class EventViewPage {
   protected readonly event = signal<CommunityEvent | null>(null);
   protected readonly error = signal<string | null>(null);
   protected readonly loading = signal(false);
-  protected readonly copied = signal(false);
+  private readonly notice = new CopyNotice();
+  protected readonly copied = this.notice.copied;
   protected readonly now = signal(new Date());
   protected readonly facts = computed(() => {
     const event = this.event();
@@ -54,17 +53,13 @@ export class EventViewPage {
   protected readonly backCommands = computed(() => communityCommands(this.id()));
 
   private request: Subscription | null = null;
-  private copiedTimer: ReturnType<typeof setTimeout> | undefined;
 
   constructor() {
     effect(() => {
       const [community, event] = [this.id(), this.eventId()];
       untracked(() => this.load(community, event));
     });
-    inject(DestroyRef).onDestroy(() => {
-      this.request?.unsubscribe();
-      clearTimeout(this.copiedTimer);
-    });
+    inject(DestroyRef).onDestroy(() => this.request?.unsubscribe());
   }
 
   protected back(): void {
@@ -74,15 +69,9 @@ export class EventViewPage {
   protected async copyLink(): Promise<void> {
     const event = this.event();
     if (!event) return;
-    try {
-      await navigator.clipboard.writeText(eventShareUrl(this.id(), event.id));
-    } catch (error) {
-      console.error('[Events] copying the link failed:', error);
-      return;
+    if (!(await this.notice.copy(eventShareUrl(this.id(), event.id)))) {
+      console.error('[Events] copying the link failed');
     }
-    this.copied.set(true);
-    clearTimeout(this.copiedTimer);
-    this.copiedTimer = setTimeout(() => this.copied.set(false), COPIED_MS);
   }
 
   private load(community: string, eventId: string): void {

@@ -1,12 +1,13 @@
-import { ChangeDetectionStrategy, Component, DestroyRef, inject, input, output, signal } from '@angular/core';
+import { ChangeDetectionStrategy, Component, inject, input, output, signal } from '@angular/core';
 import { PodcastFeed } from '../../api/records/media';
 import { ConfirmAction, ConfirmDialog } from '../../community/confirm-dialog/confirm-dialog';
 import { Button } from '../../foundation/controls/button/button';
 import { ErrorMessage } from '../../foundation/controls/error-message/error-message';
 import { DesktopBridgeService } from '../../foundation/desktop-bridge/desktop-bridge-service';
 import { webAddress } from '../rules/media-links';
+import { CopyNotice } from '../../foundation/clipboard/copy-notice';
 
-export const COPIED_NOTICE_MS = 2000;
+export { COPIED_NOTICE_MS } from '../../foundation/clipboard/copy-notice';
 export const APP_LINK_REFUSED = 'This podcast app link cannot be opened.';
 const COPY_FAILED = 'The feed address could not be copied.';
 const REGENERATE: readonly ConfirmAction[] = [{ label: 'Confirm', value: 'confirm', style: 'danger' }];
@@ -78,14 +79,10 @@ export class PodcastFeedBox {
   readonly regenerate = output<void>();
 
   protected readonly actions = REGENERATE;
-  protected readonly copied = signal(false);
+  private readonly notice = new CopyNotice();
+  protected readonly copied = this.notice.copied;
   protected readonly confirming = signal(false);
   protected readonly error = signal('');
-  private copiedTimer: ReturnType<typeof setTimeout> | undefined;
-
-  constructor() {
-    inject(DestroyRef).onDestroy(() => clearTimeout(this.copiedTimer));
-  }
 
   /** Podcast apps are reached through the system browser, and only at web addresses. */
   protected openApp(address: string): void {
@@ -95,16 +92,7 @@ export class PodcastFeedBox {
   }
 
   protected async copy(): Promise<void> {
-    try {
-      await navigator.clipboard.writeText(this.feed().feedUrl);
-    } catch {
-      this.error.set(COPY_FAILED);
-      return;
-    }
-    this.error.set('');
-    this.copied.set(true);
-    clearTimeout(this.copiedTimer);
-    this.copiedTimer = setTimeout(() => this.copied.set(false), COPIED_NOTICE_MS);
+    this.error.set((await this.notice.copy(this.feed().feedUrl)) ? '' : COPY_FAILED);
   }
 
   protected confirm(): void {

@@ -1,10 +1,10 @@
-import { ChangeDetectionStrategy, Component, DestroyRef, computed, inject, signal } from '@angular/core';
+import { ChangeDetectionStrategy, Component, computed, inject } from '@angular/core';
+import { CopyNotice } from '../../../foundation/clipboard/copy-notice';
 import { DesktopBridgeService } from '../../../foundation/desktop-bridge/desktop-bridge-service';
 import { ShellState } from '../shell-state';
 import { publicAddress } from './public-address';
 
-/** How long the copy button says "Copied!". */
-export const COPIED_NOTICE_MS = 2000;
+export { COPIED_NOTICE_MS } from '../../../foundation/clipboard/copy-notice';
 
 /** The band above the administration pages: where the user is, and the administered community's public page. */
 @Component({
@@ -15,10 +15,10 @@ export const COPIED_NOTICE_MS = 2000;
 })
 export class AdminHeader {
   private readonly bridge = inject(DesktopBridgeService);
-  private copiedTimer: ReturnType<typeof setTimeout> | null = null;
 
   protected readonly shell = inject(ShellState);
-  protected readonly copied = signal(false);
+  private readonly notice = new CopyNotice();
+  protected readonly copied = this.notice.copied;
   protected readonly breadcrumb = computed(() =>
     this.shell.adminCommunities().length > 0 ? 'Backstage Admin' : 'Create A Community',
   );
@@ -27,28 +27,11 @@ export class AdminHeader {
     return slug ? publicAddress(slug) : null;
   });
 
-  constructor() {
-    inject(DestroyRef).onDestroy(() => this.clearTimer());
-  }
-
   protected async copy(url: string): Promise<void> {
-    try {
-      await navigator.clipboard.writeText(url);
-    } catch (error) {
-      console.error('Copy URL failed:', error);
-      return;
-    }
-    this.clearTimer();
-    this.copied.set(true);
-    this.copiedTimer = setTimeout(() => this.copied.set(false), COPIED_NOTICE_MS);
+    if (!(await this.notice.copy(url))) console.error('Copy URL failed');
   }
 
   protected preview(url: string): void {
     this.bridge.openUrl(`${url}?preview=true`);
-  }
-
-  private clearTimer(): void {
-    if (this.copiedTimer !== null) clearTimeout(this.copiedTimer);
-    this.copiedTimer = null;
   }
 }
