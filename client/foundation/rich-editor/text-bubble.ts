@@ -35,6 +35,8 @@ export const TEXT_BUBBLE_ACTIONS: readonly EditorAction[] = [
 export function showTextBubble(props: { editor: Editor; state: EditorState; element: HTMLElement }): boolean {
   const { editor, state, element } = props;
   const { selection } = state;
+  // The menu re-checks on a timer, which can fire after the editor has gone.
+  if (editor.isDestroyed) return false;
   if (!editor.isEditable || selection.empty || !(selection instanceof TextSelection)) return false;
   if (!editor.view.hasFocus() && !element.contains(document.activeElement)) return false;
   return state.doc.textBetween(selection.from, selection.to).trim().length > 0;
